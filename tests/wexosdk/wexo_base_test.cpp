@@ -1,0 +1,249 @@
+// The SDK's static context, payload builders and request addresses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/wexosdk/wexo_fixture.h"
+#include "wexosdk/datamodels/base_data.h"
+#include "wexosdk/datamodels/event_data.h"
+#include "wexosdk/datamodels/init_data.h"
+#include "wexosdk/datamodels/open_data.h"
+#include "wexosdk/datamodels/session_data.h"
+#include "wexosdk/datamodels/transaction_data.h"
+#include "wexosdk/detail/platform.h"
+#include "wexosdk/wexo_base.h"
+#include "wexosdk/wexo_request.h"
+
+namespace {
+
+using namespace WexoSDK;
+using namespace WexoSDK::DataModels;
+using RequestType = WexoRequest::RequestType;
+using wexo_test::WexoFixture;
+
+class Counters : public WexoFixture {};
+
+TEST_F(Counters, FreshStoreStartsOrderAtOneAndSessionsAtZero) {
+  EXPECT_EQ(WexoBase::Order(), 1);
+  EXPECT_EQ(WexoBase::Order(), 2);
+  EXPECT_EQ(WexoBase::SessionNumber(), 0);
+  EXPECT_EQ(WexoBase::SessionNumber(), 1);
+  EXPECT_EQ(detail::platform::GetInt("WEXO_ORDER", 0), 3);
+  EXPECT_EQ(detail::platform::GetInt("WEXO_SESSION_NUM", 0), 2);
+}
+
+TEST_F(Counters, StoredCountersContinueAcrossRuns) {
+  detail::platform::SetInt("WEXO_ORDER", 41);
+  detail::platform::SetInt("WEXO_SESSION_NUM", 7);
+  WexoBase::Reset();  // a new run keeps the stored counters
+  EXPECT_EQ(WexoBase::Order(), 41);
+  EXPECT_EQ(WexoBase::SessionNumber(), 7);
+}
+
+TEST_F(Counters, FirstPayloadHasOrderOneAndFirstSessionsCountUp) {
+  BaseData first;
+  first.CreateBaseData(123);
+  EXPECT_EQ(first.order, 1);
+  EXPECT_EQ(first.session_id, 123);
+  EXPECT_EQ(first.session_num, 0);  // untouched by CreateBaseData
+
+  const SessionData s0 = SessionData::CreateSessionData();
+  const SessionData s1 = SessionData::CreateSessionData();
+  EXPECT_EQ(s0.session_num, 0);
+  EXPECT_EQ(s1.session_num, 1);
+  EXPECT_EQ(s0.session_id, s0.start_time);
+  EXPECT_EQ(s0.order, 2);
+}
+
+class Builders : public WexoFixture {};
+
+TEST_F(Builders, CommonFieldsAreFilled) {
+  WexoBase::ConsentStatus = "Authorized";
+  BaseData data;
+  data.CreateBaseData(5);
+  EXPECT_EQ(data.platform, "android");
+  EXPECT_EQ(data.sdk_version, "v0.1.3");
+  EXPECT_EQ(data.api, "v2");
+  EXPECT_EQ(data.consent_status, "Authorized");
+  EXPECT_EQ(data.build_no, "");  // no device bridge
+  EXPECT_EQ(data.idfa, "");
+  EXPECT_EQ(data.lang.size(), 2u);
+  EXPECT_TRUE(data.connection_type == "wifi" || data.connection_type == "cellular" ||
+              data.connection_type == "notReachable");
+  EXPECT_GT(data.creation_date, 1600000000000);
+  EXPECT_TRUE(data.user_labels.empty());
+}
+
+TEST_F(Builders, UserAndInitPayloadsCarryNoResponseFieldsBeforeBothResponses) {
+  InitResponse init;
+  init.ab_test_id = "ab";
+  init.user_tag = "tag";
+  init.is_debug = true;
+  UserResponse user;
+  user.user_id = "u-9";
+  user.country_code = "TR";
+
+  WexoBase::_InitResponse = init;  // only one response: nothing is copied
+  BaseData userPayload;
+  userPayload.CreateBaseData(WexoBase::CurrentSession().start_time);
+  EXPECT_EQ(userPayload.session_num, 0);
+  EXPECT_EQ(userPayload.user_id, "");
+  EXPECT_EQ(userPayload.ab_test_id, "");
+  EXPECT_EQ(userPayload.country_code, "");
+  EXPECT_FALSE(userPayload.is_debug);
+  EXPECT_EQ(userPayload.user_tag, "NO_TAG");
+
+  WexoBase::_UserResponse = user;
+  EventData event = EventData::CreateEventData();
+  EXPECT_EQ(event.user_id, "u-9");
+  EXPECT_EQ(event.country_code, "TR");
+  EXPECT_EQ(event.ab_test_id, "ab");
+  EXPECT_EQ(event.user_tag, "tag");
+  EXPECT_TRUE(event.is_debug);
+  EXPECT_EQ(event.session_id, WexoBase::CurrentSession().start_time);
+  EXPECT_EQ(event.session_num, WexoBase::CurrentSession().session_num);
+}
+
+TEST_F(Builders, InitAndOpenTakeTheCurrentSessionNumber) {
+  WexoBase::SessionNumber();  // the stored counter is at 1 now
+  const int64_t start = WexoBase::CurrentSession().start_time;
+  InitData init;
+  init.is_first_open = true;
+  init.CreateInitData(start);
+  EXPECT_EQ(init.session_num, 1);
+  EXPECT_TRUE(init.is_first_open);
+
+  InitResponse initResponse;
+  initResponse.update_ab = false;
+  UserResponse userResponse;
+  userResponse.is_first_open = false;
+  OpenData open;
+  open.CreateOpenData(start, initResponse, userResponse);
+  EXPECT_FALSE(open.is_first_open);
+  EXPECT_FALSE(open.update_ab);
+  EXPECT_EQ(open.session_num, 1);
+  EXPECT_EQ(open.session_id, start);
+}
+
+TEST_F(Builders, RecordsReadThePlayerLevelWhenBuilt) {
+  detail::platform::SetString("Wexo_Player_Game_Level", "5");
+  EventData atFive = EventData::CreateEventData();
+  detail::platform::SetString("Wexo_Player_Game_Level", "6");
+  EXPECT_EQ(atFive.level, "5");
+  EXPECT_EQ(TransactionData::CreateTransactionData("coins", 10, 110, "shop").level, "6");
+}
+
+TEST_F(Builders, TransactionCarriesTheGivenValues) {
+  const TransactionData t = TransactionData::CreateTransactionData("coins", -30, 70, "upgrade");
+  EXPECT_EQ(t.type, "coins");
+  EXPECT_EQ(t.amount, -30);
+  EXPECT_EQ(t.final_amount, 70);
+  EXPECT_EQ(t.source, "upgrade");
+}
+
+TEST_F(Builders, SessionDurationRoundsSinglePrecisionSecondsToEven) {
+  struct Case {
+    int64_t milliseconds;
+    double seconds;
+  };
+  const Case cases[] = {{1234, 1.2}, {1250, 1.2}, {1350, 1.4}, {0, 0.0}, {1251, 1.3}, {3600000, 3600.0}};
+  for (const Case& c : cases) {
+    SessionData session;
+    session.start_time = 1700000000000;
+    session.AssignEndTimeAndDuration(session.start_time + c.milliseconds);
+    EXPECT_EQ(session.end_time, session.start_time + c.milliseconds);
+    EXPECT_DOUBLE_EQ(session.duration, c.seconds) << c.milliseconds << " ms";
+  }
+}
+
+TEST(UtcOffset, HoursMinutesSecondsWithSignOnlyWhenNegative) {
+  EXPECT_EQ(FormatUtcOffset(330), "05:30:00");
+  EXPECT_EQ(FormatUtcOffset(0), "00:00:00");
+  EXPECT_EQ(FormatUtcOffset(-300), "-05:00:00");
+  EXPECT_EQ(FormatUtcOffset(-570), "-09:30:00");
+  EXPECT_EQ(FormatUtcOffset(840), "14:00:00");
+}
+
+class Requests : public WexoFixture {};
+
+TEST_F(Requests, AddressesByKind) {
+  WexoBase::SetBaseUrl("http://collector.test:9000/");
+  struct Case {
+    int type;
+    const char* url;
+  };
+  const Case cases[] = {
+      {0, "http://collector.test:9000/v2/user"},
+      {1, "http://collector.test:9000/v2/open/init"},
+      {2, "http://collector.test:9000/v2/data/session"},
+      {3, "http://collector.test:9000/v2/open"},
+      {4, "http://collector.test:9000/v2/data/progression"},
+      {5, "http://collector.test:9000/v2/data/event"},
+      {6, "http://collector.test:9000/v2/data/monitoring"},
+      {7, "http://collector.test:9000/v2/data/revenue"},
+      {8, ""},  // TEST
+      {9, "http://collector.test:9000/v2/data/transaction"},
+      {10, ""},
+      {-1, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WexoRequest::GetRequestUrl(static_cast<RequestType>(c.type)), c.url) << c.type;
+}
+
+TEST_F(Requests, DefaultBaseAddressIsTheLocalCollector) {
+  EXPECT_EQ(WexoRequest::GetRequestUrl(RequestType::USER), "http://127.0.0.1:8787/v2/user");
+  WexoBase::SetBaseUrl("https://a.test");
+  EXPECT_EQ(WexoRequest::GetRequestUrl(RequestType::OPEN), "https://a.test/v2/open");
+  WexoBase::SetBaseUrl("");
+  EXPECT_EQ(WexoRequest::GetRequestUrl(RequestType::OPEN), "http://127.0.0.1:8787/v2/open");
+}
+
+TEST_F(Requests, PayloadIsSerialisedWhenTheRequestIsMade) {
+  EventData event;
+  event.type = "level-restarted";
+  event.user_id = "u-1";
+  const WexoRequest request(RequestType::EVENT, event);
+  event.type = "changed later";
+  EXPECT_EQ(request.requestType, RequestType::EVENT);
+  EXPECT_EQ(request.url, WexoRequest::GetRequestUrl(RequestType::EVENT));
+  EXPECT_EQ(request.userId, "u-1");
+  EXPECT_EQ(request.tryCount, 0);
+  EXPECT_EQ(request.lastTryTS, 0);
+  EXPECT_NE(request.data.find(R"("type":"level-restarted")"), std::string::npos);
+  EXPECT_EQ(request.data.find("changed later"), std::string::npos);
+}
+
+TEST_F(Requests, KindNames) {
+  EXPECT_EQ(WexoRequest::RequestTypeName(RequestType::EVENT), "EVENT");
+  EXPECT_EQ(WexoRequest::RequestTypeName(RequestType::TRANSACTION), "TRANSACTION");
+  EXPECT_EQ(WexoRequest::RequestTypeName(static_cast<RequestType>(12)), "12");
+}
+
+class Secrets : public WexoFixture {
+ protected:
+  void TearDown() override {
+    unsetenv(WexoBase::APP_SECRET_ENV);
+    WexoFixture::TearDown();
+  }
+};
+
+TEST_F(Secrets, EnvironmentWinsOverTheDevelopmentDefault) {
+  unsetenv(WexoBase::APP_SECRET_ENV);
+  EXPECT_EQ(WexoBase::AppSecret(), "boltdrift-dev-secret");
+  WexoBase::Reset();
+  setenv(WexoBase::APP_SECRET_ENV, "from-env", 1);
+  EXPECT_EQ(WexoBase::AppSecret(), "from-env");
+  WexoBase::Reset();
+  setenv(WexoBase::APP_SECRET_ENV, "", 1);  // set but empty counts as not set
+  EXPECT_EQ(WexoBase::AppSecret(), "boltdrift-dev-secret");
+}
+
+TEST_F(Secrets, CurrentSessionIsCreatedOnceAndCanBeReplaced) {
+  const int64_t number = WexoBase::CurrentSession().session_num;
+  EXPECT_EQ(WexoBase::CurrentSession().session_num, number);
+  WexoBase::SetCurrentSession(SessionData::CreateSessionData());
+  EXPECT_EQ(WexoBase::CurrentSession().session_num, number + 1);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// Small value functions the payloads need.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "wexosdk/custom_data.h"
+#include "wexosdk/system_language.h"
+
+namespace WexoSDK {
+
+class Utilities {
+ public:
+  /// Milliseconds from 1970-01-01 00:00 UTC to now, fractions dropped.
+  static int64_t Timestamp();
+
+  /// Upper-case two-letter code of the language ("EN" for Unknown); a value outside the
+  /// enumeration throws std::invalid_argument naming "lang".
+  static std::string GetISOCODE(SystemLanguage lang);
+
+  /// The language of a system locale such as "de", "pt_BR.UTF-8" or "zh-TW" (case ignored);
+  /// Unknown for empty, "C", "POSIX" and unlisted languages.
+  static SystemLanguage SystemLanguageFromLocale(std::string_view locale);
+
+  /// "cellular" through a carrier data network, "wifi" through a local area network,
+  /// otherwise "notReachable".
+  static std::string ConnectionType();
+  /// True when the network is reachable at all.
+  static bool IsConnected();
+
+  /// The custom-data JSON of a bag: {"key": "value",...} in insertion order, every value as a
+  /// JSON string in invariant form, nothing escaped, absent values left out; {} when empty.
+  static std::string BuildCustomJson(const CustomData& customData);
+  /// The text form BuildCustomJson writes for one value (floats 7 and doubles 15 significant
+  /// digits in general format, "True"/"False", a char as itself); empty for an absent value.
+  static std::string ValueText(const CustomData::Value& value);
+
+  /// HMAC-SHA256 of data keyed with secretKey, as 64 lower-case hex digits.
+  static std::string SignString(std::string_view data, std::string_view secretKey);
+
+  /// value rounded to the given number of decimals (0..15), midpoints to the even neighbour.
+  static double RoundToEven(double value, int decimals);
+};
+
+}  // namespace WexoSDK
