@@ -8,7 +8,7 @@
 #include <system_error>
 #include <type_traits>
 
-#include "wexosdk/detail/hmac_sha256.h"
+#include "engine/net/hmac.h"
 #include "wexosdk/detail/platform.h"
 
 namespace WexoSDK {
@@ -151,7 +151,7 @@ std::string Utilities::BuildCustomJson(const CustomData& customData) {
 }
 
 std::string Utilities::SignString(std::string_view data, std::string_view secretKey) {
-  return detail::HmacSha256Hex(secretKey, data);
+  return engine::crypto::HmacSha256Hex(secretKey, data);
 }
 
 double Utilities::RoundToEven(double value, int decimals) {

@@ -11,7 +11,8 @@
 #include "wexosdk/datamodels/open_data.h"
 #include "wexosdk/datamodels/session_data.h"
 #include "wexosdk/datamodels/transaction_data.h"
-#include "wexosdk/detail/platform.h"
+#include "engine/storage/files.h"
+#include "engine/storage/player_prefs.h"
 #include "wexosdk/wexo_base.h"
 #include "wexosdk/wexo_request.h"
 
@@ -29,13 +30,13 @@ TEST_F(Counters, FreshStoreStartsOrderAtOneAndSessionsAtZero) {
   EXPECT_EQ(WexoBase::Order(), 2);
   EXPECT_EQ(WexoBase::SessionNumber(), 0);
   EXPECT_EQ(WexoBase::SessionNumber(), 1);
-  EXPECT_EQ(detail::platform::GetInt("WEXO_ORDER", 0), 3);
-  EXPECT_EQ(detail::platform::GetInt("WEXO_SESSION_NUM", 0), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_ORDER", 0), 3);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_SESSION_NUM", 0), 2);
 }
 
 TEST_F(Counters, StoredCountersContinueAcrossRuns) {
-  detail::platform::SetInt("WEXO_ORDER", 41);
-  detail::platform::SetInt("WEXO_SESSION_NUM", 7);
+  engine::PlayerPrefs::SetInt("WEXO_ORDER", 41);
+  engine::PlayerPrefs::SetInt("WEXO_SESSION_NUM", 7);
   WexoBase::Reset();  // a new run keeps the stored counters
   EXPECT_EQ(WexoBase::Order(), 41);
   EXPECT_EQ(WexoBase::SessionNumber(), 7);
@@ -127,9 +128,9 @@ TEST_F(Builders, InitAndOpenTakeTheCurrentSessionNumber) {
 }
 
 TEST_F(Builders, RecordsReadThePlayerLevelWhenBuilt) {
-  detail::platform::SetString("Wexo_Player_Game_Level", "5");
+  engine::PlayerPrefs::SetString("Wexo_Player_Game_Level", "5");
   EventData atFive = EventData::CreateEventData();
-  detail::platform::SetString("Wexo_Player_Game_Level", "6");
+  engine::PlayerPrefs::SetString("Wexo_Player_Game_Level", "6");
   EXPECT_EQ(atFive.level, "5");
   EXPECT_EQ(TransactionData::CreateTransactionData("coins", 10, 110, "shop").level, "6");
 }
@@ -239,7 +240,22 @@ TEST_F(Secrets, EnvironmentWinsOverTheDevelopmentDefault) {
   EXPECT_EQ(WexoBase::AppSecret(), "boltdrift-dev-secret");
 }
 
-TEST_F(Secrets, CurrentSessionIsCreatedOnceAndCanBeReplaced) {
+TEST_F(Secrets, DataFolderFileComesBetweenEnvironmentAndDefault) {
+  unsetenv(WexoBase::APP_SECRET_ENV);
+  ASSERT_TRUE(engine::Files::WriteAllText("app-secret", "  from-file\n"));
+  EXPECT_EQ(WexoBase::AppSecret(), "from-file");  // surrounding blanks are not part of it
+  WexoBase::Reset();
+  setenv(WexoBase::APP_SECRET_ENV, "from-env", 1);
+  EXPECT_EQ(WexoBase::AppSecret(), "from-env");
+  WexoBase::Reset();
+  unsetenv(WexoBase::APP_SECRET_ENV);
+  ASSERT_TRUE(engine::Files::WriteAllText("app-secret", "\n"));
+  EXPECT_EQ(WexoBase::AppSecret(), "boltdrift-dev-secret");
+}
+
+class Session : public WexoFixture {};
+
+TEST_F(Session, CurrentSessionIsCreatedOnceAndCanBeReplaced) {
   const int64_t number = WexoBase::CurrentSession().session_num;
   EXPECT_EQ(WexoBase::CurrentSession().session_num, number);
   WexoBase::SetCurrentSession(SessionData::CreateSessionData());

@@ -1,26 +1,24 @@
-// Stand-in services used until the engine's storage, device and resource modules are linked.
 #include "wexosdk/detail/platform.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <iostream>
-#include <map>
-#include <variant>
+
+#include "engine/device/app_info.h"
+#include "engine/device/device_info.h"
+#include "engine/storage/files.h"
+#include "engine/storage/player_prefs.h"
+#include "wexosdk/wexo_base.h"
 
 namespace WexoSDK::detail::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Stand-ins until the engine core links into the SDK: real time from the first call, log to
+// the standard error stream.
 Clock::time_point StartTime() {
   static const Clock::time_point start = Clock::now();
   return start;
-}
-
-std::map<std::string, std::variant<int32_t, std::string>>& Prefs() {
-  static std::map<std::string, std::variant<int32_t, std::string>> prefs;
-  return prefs;
 }
 
 }  // namespace
@@ -31,39 +29,39 @@ void LogInfo(const std::string& text) { std::clog << text << '\n'; }
 void LogWarning(const std::string& text) { std::clog << "warning: " << text << '\n'; }
 void LogError(const std::string& text) { std::clog << "error: " << text << '\n'; }
 
-int32_t GetInt(const std::string& key, int32_t defaultValue) {
-  auto it = Prefs().find(key);
-  if (it == Prefs().end()) return defaultValue;
-  const auto* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : defaultValue;
-}
-void SetInt(const std::string& key, int32_t value) { Prefs()[key] = value; }
+int32_t GetInt(const std::string& key, int32_t defaultValue) { return engine::PlayerPrefs::GetInt(key, defaultValue); }
+void SetInt(const std::string& key, int32_t value) { engine::PlayerPrefs::SetInt(key, value); }
 std::string GetString(const std::string& key, const std::string& defaultValue) {
-  auto it = Prefs().find(key);
-  if (it == Prefs().end()) return defaultValue;
-  const auto* v = std::get_if<std::string>(&it->second);
-  return v ? *v : defaultValue;
+  return engine::PlayerPrefs::GetString(key, defaultValue);
 }
-void SetString(const std::string& key, const std::string& value) { Prefs()[key] = value; }
-bool HasKey(const std::string& key) { return Prefs().count(key) != 0; }
-void ClearPreferences() { Prefs().clear(); }
+void SetString(const std::string& key, const std::string& value) { engine::PlayerPrefs::SetString(key, value); }
+bool HasKey(const std::string& key) { return engine::PlayerPrefs::HasKey(key); }
 
-std::optional<std::string> ReadDataFile(const std::string&) { return std::nullopt; }
+std::optional<std::string> ReadDataFile(const std::string& name) { return engine::Files::ReadAllText(name); }
 
 DeviceSnapshot ReadDevice() {
   DeviceSnapshot d;
-  d.operatingSystem = "Linux";
-  if (const char* lang = std::getenv("LANG"); lang && std::string(lang).size() >= 2)
-    d.language = std::string(lang).substr(0, 2);
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local)) d.timeZoneOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+  // The device id lives in the data folder; without one bound there is no stable id to give.
+  if (const engine::FileStore* store = engine::Files::Bound())
+    d.deviceId = engine::device::LoadOrCreateDeviceId(store->Folder());
+  d.model = engine::device::DeviceModel();
+  d.operatingSystem = engine::device::OperatingSystem();
+  d.language = engine::device::SystemLanguage();
+  d.batteryLevel = engine::device::BatteryLevel();
+  d.batteryStatus = engine::device::BatteryStatus();
+  d.timeZoneOffsetMinutes = engine::device::LocalTimeZoneOffsetMinutes();
   return d;
 }
 
-Reachability NetworkReachability() { return Reachability::LocalArea; }
+Reachability NetworkReachability() {
+  // The collector of a development run sits on loopback and needs no network interface.
+  return engine::device::NetworkReachable(WexoBase::BaseUrl()) ? Reachability::LocalArea : Reachability::NotReachable;
+}
 
-AppSnapshot ReadApp() { return {}; }
+AppSnapshot ReadApp() {
+  const engine::device::AppInfo app = engine::device::DefaultAppInfo();
+  return {app.applicationId, app.version, app.engineVersion};
+}
 
 std::optional<SettingsAsset> LoadSettingsAsset() { return std::nullopt; }
 

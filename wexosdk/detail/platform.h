@@ -22,8 +22,6 @@ void SetInt(const std::string& key, int32_t value);
 std::string GetString(const std::string& key, const std::string& defaultValue);
 void SetString(const std::string& key, const std::string& value);
 bool HasKey(const std::string& key);
-/// Forgets every preference (stand-in store only; tests start from a fresh store with it).
-void ClearPreferences();
 
 /// Whole text of a file in the persistent data folder; absent when missing or unreadable.
 std::optional<std::string> ReadDataFile(const std::string& name);
