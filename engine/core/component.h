@@ -1,0 +1,93 @@
+#pragma once
+// Components: the code of the game, attached to scene objects and entered by the engine at
+// fixed moments of the frame. See engine.h for the frame order.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class FieldArchive;
+class Collider;
+struct Collision;
+class Routine;
+class RoutineHandle;
+
+namespace detail { class HierarchyBuilder; }
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  /// The scene object this component is attached to (always valid while the component lives).
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+
+  /// The component's own switch; a disabled component gets no frame callbacks.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  /// Registered type name (as in scene files), or "" for a type never registered.
+  const std::string& TypeName() const { return typeName_; }
+
+  /// Authored fields; overrides call the base class first.
+  virtual void Fields(FieldArchive&) {}
+
+  /// Starts a timed routine owned by this component; it runs at once until its first wait.
+  /// Starting on an inactive component logs an error and returns an empty handle.
+  RoutineHandle StartRoutine(Routine routine);
+  /// Stops one routine of this component; an empty or finished handle is ignored.
+  void StopRoutine(const RoutineHandle& handle);
+  /// Stops every routine of this component.
+  void StopAllRoutines();
+
+  /// A message by method name with one text argument (the native bridge and SendMessage);
+  /// return true when handled.
+  virtual bool OnMessage(std::string_view method, const std::string& argument) {
+    (void)method; (void)argument;
+    return false;
+  }
+
+ protected:
+  // Lifecycle moments, in the order the engine calls them.
+  virtual void Awake() {}        ///< on creation, the first time the object is active
+  virtual void OnEnable() {}     ///< each time it becomes active and enabled
+  virtual void Start() {}        ///< once, before its first Update
+  virtual void Update() {}       ///< every frame
+  virtual void LateUpdate() {}   ///< after every frame's updates, routines and tweens
+  virtual void FixedUpdate() {}  ///< every physics step, before the step
+  virtual void OnDisable() {}    ///< each time it stops being active and enabled
+  virtual void OnDestroy() {}    ///< once, when destroyed (only if Awake ran)
+  virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+
+ public:
+  // Physics events, delivered after each physics step (see engine/physics).
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
+  virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+  virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class World;
+  friend class detail::HierarchyBuilder;
+  friend class ComponentRegistry;
+
+  GameObject* gameObject_ = nullptr;
+  std::string typeName_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;        // OnEnable has run and OnDisable not since
+  bool destroyed_ = false;   // OnDestroy has run
+  int updateSlot_ = -1;      // index in the engine's update list
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "engine/core/engine.h"
+
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/file_store.h"
+#include "engine/storage/files.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/storage/preferences_store.h"
+
+namespace engine {
+namespace {
+// The engine of this process: the runtime is one per process, like a game engine's player.
+Engine* g_current = nullptr;
+
+void StorageError(std::string_view text) { Log::Error(text); }
+}  // namespace
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+Engine* Engine::TryCurrent() { return g_current; }
+
+Engine::Engine(EngineConfig config)
+    : screenWidth(config.screenWidth), screenHeight(config.screenHeight), config_(std::move(config)) {
+  if (g_current) throw std::logic_error("an engine is already running in this process");
+  g_current = this;
+  if (config_.targetFrameRate <= 0) config_.targetFrameRate = 60;
+  random.seed(config_.randomSeed);
+  start_ = lastFrame_ = std::chrono::steady_clock::now();
+
+  DataFolder folder(config_.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(config_.dataDir), StorageError);
+  dataDir_ = folder.Path();
+  dataDirText_ = dataDir_.string();
+  folder.EnsureExists();
+  if (config_.usePreferences) {
+    prefs_ = std::make_unique<PreferencesStore>(dataDir_ / std::string(PreferencesStore::kDefaultFileName), StorageError);
+    PlayerPrefs::Bind(prefs_.get());
+  }
+  files_ = std::make_unique<FileStore>(dataDir_, StorageError);
+  Files::Bind(files_.get());
+
+  world_ = std::make_unique<World>();
+  routines_ = std::make_unique<RoutineScheduler>();
+  resources_ = std::make_unique<Resources>(config_.assetsDir / "resources");
+  scenes_ = std::make_unique<SceneManager>(*world_, *resources_, registry_, config_.assetsDir / "scenes");
+  world_->onComponentStopped = [this](Component& c) { routines_->StopAll(c); };
+  world_->onObjectDestroyed = [this](Object& o) { NotifyDestroyed(o); };
+}
+
+Engine::~Engine() {
+  if (!shutDown_) {
+    world_->DestroyAll();
+  }
+  world_->onComponentStopped = nullptr;
+  world_->onObjectDestroyed = nullptr;
+  subsystems_.clear();
+  subsystemIndex_.clear();
+  scenes_.reset();
+  routines_.reset();
+  world_.reset();
+  resources_.reset();
+  Files::Bind(nullptr);
+  if (prefs_) PlayerPrefs::Bind(nullptr);
+  prefs_.reset();
+  g_current = nullptr;
+}
+
+void Engine::NotifyDestroyed(Object& o) {
+  for (auto& s : subsystems_) s->OnObjectDestroyed(o);
+}
+
+void Engine::AdvanceClock() {
+  float dt;
+  auto now = std::chrono::steady_clock::now();
+  if (config_.virtualClock) {
+    dt = 1.0f / static_cast<float>(config_.targetFrameRate);
+    clock_.realtime += dt;
+  } else {
+    dt = clock_.frameCount == 0 ? 0.0f : std::chrono::duration<float>(now - lastFrame_).count();
+    clock_.realtime = std::chrono::duration<double>(now - start_).count();
+  }
+  lastFrame_ = now;
+  ++clock_.frameCount;
+  clock_.unscaledDeltaTime = dt;
+  clock_.unscaledTime += dt;
+  float clamped = std::min(dt, clock_.maximumDeltaTime);
+  clock_.deltaTime = clamped * clock_.timeScale;
+  clock_.gameTime += clock_.deltaTime;
+  clock_.fixedAccumulator += clock_.deltaTime;
+}
+
+void Engine::Step() {
+  AdvanceClock();
+  for (auto& s : subsystems_) Guarded("frame begin", [&] { s->OnFrameBegin(); });
+
+  // Fixed steps: as many as scaled time allows; the frame's scaled time is restored afterwards.
+  float frameDelta = clock_.deltaTime;
+  while (clock_.fixedAccumulator >= clock_.fixedDeltaTime - 1e-6f) {
+    clock_.fixedAccumulator -= clock_.fixedDeltaTime;
+    clock_.inFixedStep = true;
+    clock_.deltaTime = clock_.fixedDeltaTime;
+    world_->RunFixedUpdate();
+    for (auto& s : subsystems_) Guarded("physics step", [&] { s->OnFixedStep(clock_.fixedDeltaTime); });
+    clock_.inFixedStep = false;
+  }
+  if (clock_.fixedAccumulator < 0) clock_.fixedAccumulator = 0;
+  clock_.deltaTime = frameDelta;
+
+  world_->RunStart();
+  world_->RunUpdate();
+  routines_->ResumeDue();
+  for (auto& s : subsystems_) Guarded("tweens", [&] { s->OnTweens(); });
+  world_->RunLateUpdate();
+  Guarded("scene loads", [&] { scenes_->Advance(); });
+  world_->FlushDestroyed();
+  for (auto& s : subsystems_) Guarded("render", [&] { s->OnRender(); });
+  Pace();
+}
+
+void Engine::Pace() {
+  bool realtime = !config_.virtualClock;
+  if (!realtime)
+    for (auto& s : subsystems_)
+      if (s->WantsRealtimePacing()) realtime = true;
+  if (!realtime) return;
+  auto frame = std::chrono::duration<double>(1.0 / config_.targetFrameRate);
+  auto target = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+  auto now = std::chrono::steady_clock::now();
+  if (now < target) std::this_thread::sleep_until(target);
+}
+
+double Engine::RealtimeNow() const {
+  if (config_.virtualClock) return clock_.realtime;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Engine::ReportFocus(bool hasFocus) {
+  if (focused == hasFocus) return;
+  focused = hasFocus;
+  world_->BroadcastFocus(hasFocus);
+}
+
+int Engine::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSeconds) {
+  int64_t frames = 0;
+  while (!quitRequested_) {
+    if (maxFrames && frames >= *maxFrames) break;
+    if (maxSeconds && clock_.realtime >= *maxSeconds - 1e-9) break;
+    Step();
+    ++frames;
+  }
+  Shutdown();
+  return 0;
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  quitRequested_ = true;
+  ReportFocus(false);
+  // Keep frames running (bounded, in real time) while work handed over is still in flight.
+  auto begin = std::chrono::steady_clock::now();
+  auto busy = [&] {
+    for (auto& s : subsystems_)
+      if (s->KeepsQuitOpen()) return true;
+    return false;
+  };
+  while (busy() && std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < config_.quitGraceSeconds) {
+    Step();
+    if (config_.virtualClock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  world_->DestroyAll();
+  shutDown_ = true;
+}
+
+void DontDestroyOnLoad(GameObject& obj) { obj.world().DontDestroyOnLoad(obj); }
+void Destroy(GameObject& obj) { obj.world().Destroy(obj); }
+void Destroy(Component& c) { c.gameObject().world().Destroy(c); }
+
+// ---- static facades --------------------------------------------------------------------------
+
+namespace {
+Engine::Clock* ClockOrNull() { return g_current ? &g_current->clock() : nullptr; }
+}  // namespace
+
+float Time::DeltaTime() { auto* c = ClockOrNull(); return c ? c->deltaTime : 0.0f; }
+float Time::UnscaledDeltaTime() { auto* c = ClockOrNull(); return c ? c->unscaledDeltaTime : 0.0f; }
+float Time::GameTime() { auto* c = ClockOrNull(); return c ? c->gameTime : 0.0f; }
+float Time::UnscaledTime() { auto* c = ClockOrNull(); return c ? c->unscaledTime : 0.0f; }
+double Time::RealtimeSinceStartup() { return g_current ? g_current->RealtimeNow() : 0.0; }
+float Time::FixedDeltaTime() { auto* c = ClockOrNull(); return c ? c->fixedDeltaTime : 0.02f; }
+float Time::TimeScale() { auto* c = ClockOrNull(); return c ? c->timeScale : 1.0f; }
+void Time::SetTimeScale(float s) { if (auto* c = ClockOrNull()) c->timeScale = s < 0 ? 0 : s; }
+float Time::MaximumDeltaTime() { auto* c = ClockOrNull(); return c ? c->maximumDeltaTime : 1.0f / 3.0f; }
+void Time::SetMaximumDeltaTime(float s) { if (auto* c = ClockOrNull()) c->maximumDeltaTime = s > 0 ? s : c->maximumDeltaTime; }
+int64_t Time::FrameCount() { auto* c = ClockOrNull(); return c ? c->frameCount : 0; }
+
+void Application::SetTargetFrameRate(int fps) { if (g_current) g_current->SetTargetFrameRate(fps); }
+int Application::TargetFrameRate() { return g_current ? g_current->TargetFrameRate() : 60; }
+void Application::Quit() { if (g_current) g_current->RequestQuit(); }
+bool Application::IsQuitting() { return g_current && g_current->QuitRequested(); }
+bool Application::IsFocused() { return g_current && g_current->focused; }
+const char* Application::PersistentDataPath() { return g_current ? g_current->dataDirText_.c_str() : ""; }
+
+void Screen::SetKeepAwake(bool k) { if (g_current) g_current->keepAwake = k; }
+bool Screen::KeepAwake() { return g_current && g_current->keepAwake; }
+int Screen::Width() { return g_current ? g_current->screenWidth : 1125; }
+int Screen::Height() { return g_current ? g_current->screenHeight : 2436; }
+
+namespace {
+std::mt19937_64& Gen() {
+  if (g_current) return g_current->random;
+  // Without an engine (plain unit tests of helpers) a local generator serves.
+  static std::mt19937_64 fallback(0x5eed);
+  return fallback;
+}
+}  // namespace
+
+void Random::InitState(uint64_t seed) { Gen().seed(seed); }
+std::mt19937_64& Random::Generator() { return Gen(); }
+float Random::Value() { return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Gen()); }
+float Random::Range(float min, float max) {
+  if (max < min) std::swap(min, max);
+  return min + (max - min) * Value();
+}
+int Random::Range(int min, int max) {
+  if (max <= min) return min;
+  return std::uniform_int_distribution<int>(min, max - 1)(Gen());
+}
+Vec3 Random::OnUnitSphere() {
+  float z = Range(-1.0f, 1.0f), a = Range(0.0f, 2 * kPi);
+  float r = std::sqrt(std::max(0.0f, 1 - z * z));
+  return {r * std::cos(a), r * std::sin(a), z};
+}
+Vec3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vec2 Random::InsideUnitCircle() {
+  float a = Range(0.0f, 2 * kPi), r = std::sqrt(Value());
+  return {r * std::cos(a), r * std::sin(a)};
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+// The engine runtime: owns the world, the clocks, the subsystems and the frame loop.
+//
+// Frame order (each call of Step()):
+//   1. clocks advance
+//   2. frame begin: input sampled, network polled (subsystems' OnFrameBegin)
+//   3. fixed steps of FixedDeltaTime, as many as scaled time allows; each: FixedUpdate
+//      callbacks, then subsystems' OnFixedStep (the physics step and its trigger/contact events)
+//   4. Start of components that have not had one
+//   5. Update callbacks
+//   6. routines resumed
+//   7. tweens advanced (subsystems' OnTweens)
+//   8. LateUpdate callbacks
+//   9. scene loads advanced
+//  10. deferred destruction
+//  11. render (subsystems' OnRender)
+//  12. frame pacing (real clock only)
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+class PreferencesStore;
+class FileStore;
+class RoutineScheduler;
+class SceneManager;
+class Resources;
+
+/// A piece of the engine plugged into the frame loop (physics, input, tweens, network, render).
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void OnFrameBegin() {}
+  virtual void OnFixedStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
+  virtual void OnTweens() {}
+  virtual void OnRender() {}
+  /// An object is about to be destroyed: drop every pointer to it.
+  virtual void OnObjectDestroyed(Object& obj) { (void)obj; }
+  /// True while work is in flight that quitting should wait for (bounded by the quit grace time).
+  virtual bool KeepsQuitOpen() const { return false; }
+  /// True while frames should be paced at real time even on the virtual clock (network in flight).
+  virtual bool WantsRealtimePacing() const { return false; }
+};
+
+struct EngineConfig {
+  std::filesystem::path assetsDir = "assets";
+  /// Persistent data folder; empty means the default ($XDG_DATA_HOME/BoltDrift).
+  std::filesystem::path dataDir;
+  /// Deterministic clock: every frame advances exactly 1 / target frame rate.
+  bool virtualClock = false;
+  int targetFrameRate = 60;
+  uint64_t randomSeed = 0x5eed;
+  /// Screen size when there is no window.
+  int screenWidth = 1125;
+  int screenHeight = 2436;
+  /// How long quitting keeps frames running while subsystems report work in flight.
+  double quitGraceSeconds = 2.0;
+  /// Open the preferences store (tests that don't need it may skip the file).
+  bool usePreferences = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this process; throws std::logic_error when none exists.
+  static Engine& Current();
+  /// The engine of this process, or nullptr.
+  static Engine* TryCurrent();
+
+  const EngineConfig& Config() const { return config_; }
+  World& world() { return *world_; }
+  ComponentRegistry& Registry() { return registry_; }
+  RoutineScheduler& Routines() { return *routines_; }
+  SceneManager& Scenes() { return *scenes_; }
+  Resources& Assets() { return *resources_; }
+  PreferencesStore* Preferences() { return prefs_.get(); }
+  FileStore& Files() { return *files_; }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+  /// Adds a subsystem; the engine owns it. Subsystems run in the order added.
+  template <class S, class... A>
+  S& AddSubsystem(A&&... args) {
+    auto s = std::make_unique<S>(std::forward<A>(args)...);
+    S& ref = *s;
+    subsystemIndex_[std::type_index(typeid(S))] = s.get();
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  /// The subsystem of this exact type, or nullptr.
+  template <class S>
+  S* GetSubsystem() const {
+    auto it = subsystemIndex_.find(std::type_index(typeid(S)));
+    return it == subsystemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  /// Runs one frame.
+  void Step();
+  /// Reports focus gained to every live component (once at launch, after the start scene is built).
+  void ReportFocus(bool hasFocus);
+  /// Asks to quit; Run() then reports focus lost, drains in-flight work and returns.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  /// Runs frames until quit is requested or `maxFrames` / `maxSeconds` (game real time) are reached,
+  /// then performs the quit sequence. Returns the process exit status (0).
+  int Run(std::optional<int64_t> maxFrames = std::nullopt, std::optional<double> maxSeconds = std::nullopt);
+  /// The quit sequence alone: focus lost, frames while work is in flight (bounded), scenes destroyed.
+  void Shutdown();
+
+  // Time state (read through engine::Time).
+  struct Clock {
+    float deltaTime = 0, unscaledDeltaTime = 0, gameTime = 0, unscaledTime = 0;
+    double realtime = 0;
+    float fixedDeltaTime = 0.02f, timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
+    float fixedAccumulator = 0;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+  };
+  Clock& clock() { return clock_; }
+  /// Real seconds since start (the virtual clock's count on the virtual clock).
+  double RealtimeNow() const;
+  void SetTargetFrameRate(int fps) { config_.targetFrameRate = fps > 0 ? fps : 60; }
+  int TargetFrameRate() const { return config_.targetFrameRate; }
+  bool keepAwake = false;
+  bool focused = false;
+  int screenWidth, screenHeight;
+  std::mt19937_64 random;
+
+ private:
+  void AdvanceClock();
+  void Pace();
+  void NotifyDestroyed(Object& obj);
+
+  EngineConfig config_;
+  std::filesystem::path dataDir_;
+  ComponentRegistry registry_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<PreferencesStore> prefs_;
+  std::unique_ptr<FileStore> files_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+  Clock clock_;
+  std::chrono::steady_clock::time_point start_, lastFrame_;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  std::string dataDirText_;
+  friend class Application;
+};
+
+/// Marks the root of `obj` to survive scene loads.
+void DontDestroyOnLoad(GameObject& obj);
+/// Marks for destruction at the end of this frame.
+void Destroy(GameObject& obj);
+void Destroy(Component& c);
+
+/// First component of type T on an object active in the loaded scenes (or any object with
+/// includeInactive); nullptr when none. Components disabled themselves are skipped unless includeInactive.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  Engine* e = Engine::TryCurrent();
+  if (!e) return nullptr;
+  T* found = nullptr;
+  e->world().ForEachObject([&](GameObject& go) {
+    if (!includeInactive && !go.ActiveInHierarchy()) return true;
+    for (auto& c : go.Components()) {
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (!t->IsAlive()) continue;
+        found = t;
+        return false;
+      }
+    }
+    return true;
+  });
+  return found;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  Engine* e = Engine::TryCurrent();
+  if (!e) return out;
+  e->world().ForEachObject([&](GameObject& go) {
+    if (!includeInactive && !go.ActiveInHierarchy()) return true;
+    for (auto& c : go.Components())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Callback lists whose subscribers can be removed by identity: a (object, member function)
+// pair, a free function, or the token returned for a lambda.
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Identity of one subscription. Tokens from lambdas are unique; member and free functions
+/// compare by their target.
+struct SubscriberKey {
+  const void* object = nullptr;
+  unsigned char fn[2 * sizeof(void*)] = {};
+  uint64_t token = 0;
+  bool operator==(const SubscriberKey& o) const {
+    return object == o.object && token == o.token && std::memcmp(fn, o.fn, sizeof fn) == 0;
+  }
+};
+
+namespace detail {
+uint64_t NextSubscriptionToken();
+template <class M>
+SubscriberKey MakeKey(const void* obj, M m) {
+  static_assert(sizeof(M) <= sizeof(SubscriberKey::fn));
+  SubscriberKey k;
+  k.object = obj;
+  std::memcpy(k.fn, &m, sizeof(M));
+  return k;
+}
+}  // namespace detail
+
+template <class... Args>
+class Event {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  /// Adds a callable; the returned key removes it again.
+  SubscriberKey Add(Fn fn) {
+    SubscriberKey k;
+    k.token = detail::NextSubscriptionToken();
+    entries_.push_back({k, std::move(fn)});
+    return k;
+  }
+  /// Adds `obj->m(...)`; removable with Remove(obj, m). Adding the same pair twice calls it twice.
+  template <class C>
+  SubscriberKey Add(C* obj, void (C::*m)(Args...)) {
+    SubscriberKey k = detail::MakeKey(obj, m);
+    entries_.push_back({k, [obj, m](Args... a) { (obj->*m)(std::forward<Args>(a)...); }});
+    return k;
+  }
+  /// Adds a free function; removable with Remove(f).
+  SubscriberKey Add(void (*f)(Args...)) {
+    SubscriberKey k = detail::MakeKey(nullptr, f);
+    entries_.push_back({k, f});
+    return k;
+  }
+  /// Removes the most recently added subscription with this key; false when none matched.
+  bool Remove(const SubscriberKey& k) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+      if (it->key == k && it->fn) {
+        entries_.erase(std::next(it).base());
+        return true;
+      }
+    }
+    return false;
+  }
+  template <class C>
+  bool Remove(C* obj, void (C::*m)(Args...)) { return Remove(detail::MakeKey(obj, m)); }
+  bool Remove(void (*f)(Args...)) { return Remove(detail::MakeKey(nullptr, f)); }
+
+  /// Calls every subscriber in order of addition. Subscribers added during the call are not
+  /// called this time; removed ones are skipped. An exception propagates to the caller.
+  void Invoke(Args... args) const {
+    if (entries_.empty()) return;
+    std::vector<Entry> snapshot = entries_;
+    for (auto& e : snapshot) {
+      if (!Contains(e.key)) continue;
+      e.fn(args...);
+    }
+  }
+  void operator()(Args... args) const { Invoke(args...); }
+  size_t Count() const { return entries_.size(); }
+  bool Empty() const { return entries_.empty(); }
+  void Clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    SubscriberKey key;
+    Fn fn;
+  };
+  bool Contains(const SubscriberKey& k) const {
+    for (auto& e : entries_)
+      if (e.key == k) return true;
+    return false;
+  }
+  std::vector<Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+// Placement of a scene object: local position/rotation/scale under a parent; rect data for UI.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+namespace detail { class HierarchyBuilder; }
+class Transform : public Object {
+ public:
+  explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+  ~Transform() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+
+  /// The parent, or nullptr for a scene root.
+  Transform* Parent() const { return parent_; }
+  /// Moves under `parent` (nullptr: to the root of the object's scene). With worldPositionStays
+  /// the world placement is kept; otherwise the local values are kept. Cycles are refused.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* Root();
+
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  /// Child at index, or nullptr when out of range.
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+  /// Finds a descendant by a name path "a/b/c" (direct children for a plain name); nullptr when absent.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  /// Moves among its siblings; an index past the end means last, below 0 means first.
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  bool IsChildOf(const Transform& ancestor) const;
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Touch(); }
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+
+  /// World position (metres).
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  /// Approximate world scale (product of local scales; exact without rotated non-uniform parents).
+  Vec3 LossyScale() const;
+  void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+  Mat4 LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
+  Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return Rotation().Inverse() * d; }
+
+  void Translate(Vec3 delta, Space space = Space::Self);
+  /// Rotates by Euler degrees about the local (Self) or world axes.
+  void Rotate(Vec3 euler, Space space = Space::Self);
+  void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
+
+  /// Grows by one on every change of this transform's local values or parent (not ancestors').
+  uint64_t Version() const { return version_; }
+
+  virtual bool IsRect() const { return false; }
+
+ protected:
+  void Touch() { ++version_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class detail::HierarchyBuilder;
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  uint64_t version_ = 0;
+};
+
+/// Transform of a UI element: a rectangle relative to its parent rectangle. Layout maths is in engine/ui.
+class RectTransform : public Transform {
+ public:
+  using Transform::Transform;
+  bool IsRect() const override { return true; }
+
+  Vec2 AnchorMin() const { return anchorMin_; }
+  void SetAnchorMin(Vec2 v) { anchorMin_ = v; Touch(); }
+  Vec2 AnchorMax() const { return anchorMax_; }
+  void SetAnchorMax(Vec2 v) { anchorMax_ = v; Touch(); }
+  Vec2 Pivot() const { return pivot_; }
+  void SetPivot(Vec2 v) { pivot_ = v; Touch(); }
+  /// Position of the pivot relative to the anchors' reference point (reference pixels).
+  Vec2 AnchoredPosition() const { return anchoredPosition_; }
+  void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; Touch(); }
+  /// Size relative to the distance between the anchors (equals the size when anchors coincide).
+  Vec2 SizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; Touch(); }
+
+ private:
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{};
+  Vec2 sizeDelta_{100, 100};
+};
+
+}  // namespace engine

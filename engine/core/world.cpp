@@ -1,0 +1,384 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+std::string Describe(const Component& c) {
+  std::string type = c.TypeName();
+  if (type.empty()) {
+    int st = 0;
+    char* d = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &st);
+    type = (st == 0 && d) ? d : typeid(c).name();
+    std::free(d);
+  }
+  return type + " on '" + c.gameObject().Name() + "'";
+}
+
+// Calls one lifecycle method; an exception is logged and the frame goes on. The context text is
+// built only when something was thrown, so the per-frame path does not allocate.
+template <class F>
+void Call(Component& c, const char* moment, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    detail::LogCaught(std::string(moment) + " of " + Describe(c), &e);
+  } catch (...) {
+    detail::LogCaught(std::string(moment) + " of " + Describe(c), nullptr);
+  }
+}
+
+}  // namespace
+
+World::World() {
+  scenes_.push_back(std::make_unique<SceneData>());
+  survivors_ = scenes_.back().get();
+  survivors_->name = "DontDestroyOnLoad";
+  survivors_->handle = 0;
+  survivors_->isSurvivorScene = true;
+}
+
+World::~World() { DestroyAll(); }
+
+SceneData& World::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<SceneData>());
+  SceneData& s = *scenes_.back();
+  s.name = std::move(name);
+  s.handle = nextSceneHandle_++;
+  if (!active_) active_ = &s;
+  return s;
+}
+
+std::vector<SceneData*> World::LoadedScenes() const {
+  std::vector<SceneData*> out;
+  for (auto& s : scenes_)
+    if (!s->isSurvivorScene) out.push_back(s.get());
+  return out;
+}
+
+SceneData* World::FindScene(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (!s->isSurvivorScene && s->name == name) return s.get();
+  return nullptr;
+}
+
+GameObject* World::CreateObject(std::string name, SceneData* scene, bool rect) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), rect));
+  GameObject* raw = obj.get();
+  objects_.emplace(raw, std::move(obj));
+  if (!scene) scene = active_ ? active_ : &CreateScene("Untitled");
+  AddRoot(*raw, scene);
+  return raw;
+}
+
+GameObject* World::CreateDormant(std::string name, bool rect) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), rect));
+  GameObject* raw = obj.get();
+  raw->dormant_ = true;
+  objects_.emplace(raw, std::move(obj));
+  return raw;
+}
+
+void World::Activate(GameObject& root) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->dormant_ = false;
+    for (Transform* c : g->transform().Children()) stack.push_back(&c->gameObject());
+  }
+  if (!root.transform().Parent() && !root.scene_) AddRoot(root, active_ ? active_ : &CreateScene("Untitled"));
+  Wake(root);
+}
+
+void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
+  if (!scene) scene = active_ ? active_ : &CreateScene("Untitled");
+  obj.scene_ = scene;
+  auto& r = scene->roots;
+  if (std::find(r.begin(), r.end(), &obj) != r.end()) return;
+  if (index < 0 || static_cast<size_t>(index) >= r.size()) r.push_back(&obj);
+  else r.insert(r.begin() + index, &obj);
+}
+
+void World::RemoveRoot(GameObject& obj) {
+  if (!obj.scene_) return;
+  auto& r = obj.scene_->roots;
+  r.erase(std::remove(r.begin(), r.end(), &obj), r.end());
+}
+
+void World::DontDestroyOnLoad(GameObject& obj) {
+  GameObject& root = obj.transform().Root()->gameObject();
+  if (root.scene_ == survivors_) return;
+  RemoveRoot(root);
+  root.dontDestroyOnLoad_ = true;
+  AddRoot(root, survivors_);
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void World::WakeComponent(Component& c) {
+  GameObject& go = c.gameObject();
+  if (c.destroyed_ || !go.ActiveInHierarchy()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Call(c, "Awake", [&] { c.Awake(); });
+  }
+  if (c.enabled_ && !c.live_ && !c.destroyed_ && go.ActiveInHierarchy()) {
+    c.live_ = true;
+    ++liveCount_;
+    c.updateSlot_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(&c);
+    if (!c.started_) pendingStart_.push_back(&c);
+    Call(c, "OnEnable", [&] { c.OnEnable(); });
+  }
+}
+
+void World::Wake(GameObject& obj) {
+  if (!obj.ActiveInHierarchy()) return;
+  // Index loops: callbacks may add components or children.
+  for (size_t i = 0; i < obj.components_.size(); ++i) WakeComponent(*obj.components_[i]);
+  for (size_t i = 0; i < obj.transform().children_.size(); ++i) Wake(obj.transform().children_[i]->gameObject());
+}
+
+void World::StopComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  --liveCount_;
+  if (c.updateSlot_ >= 0 && static_cast<size_t>(c.updateSlot_) < updateList_.size() && updateList_[c.updateSlot_] == &c) {
+    updateList_[c.updateSlot_] = nullptr;
+    tombstones_ = true;
+  }
+  c.updateSlot_ = -1;
+  if (onComponentStopped) onComponentStopped(c);
+  Call(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::Sleep(GameObject& obj) {
+  for (size_t i = 0; i < obj.components_.size(); ++i) StopComponent(*obj.components_[i]);
+  for (size_t i = 0; i < obj.transform().children_.size(); ++i) Sleep(obj.transform().children_[i]->gameObject());
+}
+
+void World::SetObjectActive(GameObject& obj, bool active) {
+  bool was = obj.ActiveInHierarchy();
+  obj.activeSelf_ = active;
+  bool now = obj.ActiveInHierarchy();
+  if (!was && now) Wake(obj);
+  else if (was && !now) Sleep(obj);
+}
+
+void World::OnParentChanged(GameObject& obj, bool wasActive) {
+  bool now = obj.ActiveInHierarchy();
+  if (!wasActive && now) Wake(obj);
+  else if (wasActive && !now) Sleep(obj);
+}
+
+void World::SetComponentEnabled(Component& c, bool enabled) {
+  c.enabled_ = enabled;
+  if (enabled) WakeComponent(c);
+  else StopComponent(c);
+}
+
+void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.gameObject_ = &obj;
+  if (ref.typeName_.empty())
+    if (Engine* e = Engine::TryCurrent()) ref.typeName_ = e->Registry().NameOf(ref);
+  obj.components_.push_back(std::move(c));
+  WakeComponent(ref);
+}
+
+// ---- destruction -------------------------------------------------------------------------------
+
+void World::Destroy(GameObject& obj) {
+  if (obj.pendingDestroy_ || !obj.IsAlive()) return;
+  obj.pendingDestroy_ = true;
+  destroyQueue_.push_back(&obj);
+}
+
+void World::Destroy(Component& c) {
+  if (!c.IsAlive()) return;
+  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c) != componentDestroyQueue_.end()) return;
+  componentDestroyQueue_.push_back(&c);
+}
+
+void World::DestroyImmediate(GameObject& obj) {
+  if (!obj.IsAlive()) return;
+  DestroyNow(obj);
+}
+
+void World::DestroyComponentNow(Component& c) {
+  StopComponent(c);
+  if (c.awoken_ && !c.destroyed_) {
+    c.destroyed_ = true;
+    Call(c, "OnDestroy", [&] { c.OnDestroy(); });
+  }
+  c.destroyed_ = true;
+  if (onComponentStopped) onComponentStopped(c);
+  for (auto& p : pendingStart_)
+    if (p == &c) p = nullptr;
+  if (onObjectDestroyed) onObjectDestroyed(c);
+  c.MarkDead();
+}
+
+void World::DestroyNow(GameObject& obj) {
+  if (objects_.find(&obj) == objects_.end()) return;
+  // Disable callbacks for the whole hierarchy first, then destroy callbacks, children first.
+  if (obj.ActiveInHierarchy()) Sleep(obj);
+  obj.pendingDestroy_ = true;
+  obj.activeSelf_ = false;
+  std::vector<Transform*> children = obj.transform().children_;
+  for (Transform* child : children) DestroyNow(child->gameObject());
+  for (size_t i = 0; i < obj.components_.size(); ++i) DestroyComponentNow(*obj.components_[i]);
+  if (Transform* parent = obj.transform().parent_) {
+    auto& s = parent->children_;
+    s.erase(std::remove(s.begin(), s.end(), &obj.transform()), s.end());
+  } else {
+    RemoveRoot(obj);
+  }
+  if (onObjectDestroyed) {
+    onObjectDestroyed(obj.transform());
+    onObjectDestroyed(obj);
+  }
+  obj.transform().MarkDead();
+  obj.MarkDead();
+  for (auto& q : destroyQueue_)
+    if (q == &obj) q = nullptr;
+  objects_.erase(&obj);
+}
+
+void World::FlushDestroyed() {
+  // Destruction callbacks may queue more; loop until quiet.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+    for (Component* c : comps) {
+      if (!c->IsAlive()) continue;
+      GameObject& go = c->gameObject();
+      DestroyComponentNow(*c);
+      auto& list = go.components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+    }
+    std::vector<GameObject*> objs;
+    objs.swap(destroyQueue_);
+    for (GameObject* g : objs)
+      if (g) DestroyNow(*g);
+  }
+  if (tombstones_) {
+    size_t w = 0;
+    for (size_t r = 0; r < updateList_.size(); ++r) {
+      if (Component* c = updateList_[r]) {
+        c->updateSlot_ = static_cast<int>(w);
+        updateList_[w++] = c;
+      }
+    }
+    updateList_.resize(w);
+    tombstones_ = false;
+  }
+}
+
+void World::UnloadScene(SceneData& scene) {
+  std::vector<GameObject*> roots = scene.roots;
+  for (GameObject* g : roots) DestroyNow(*g);
+  SceneData* gone = &scene;
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == gone; }), scenes_.end());
+  if (active_ == gone) {
+    active_ = nullptr;
+    for (auto& s : scenes_)
+      if (!s->isSurvivorScene) active_ = s.get();
+  }
+}
+
+void World::DestroyAll() {
+  for (SceneData* s : LoadedScenes()) UnloadScene(*s);
+  std::vector<GameObject*> roots = survivors_->roots;
+  for (GameObject* g : roots) DestroyNow(*g);
+  // Dormant leftovers (a failed load cleans up itself; this is a last resort).
+  while (!objects_.empty()) DestroyNow(*objects_.begin()->second);
+  FlushDestroyed();
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+
+namespace {
+bool Visit(GameObject& g, const std::function<bool(GameObject&)>& f) {
+  if (!f(g)) return false;
+  const auto& kids = g.transform().Children();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (!Visit(kids[i]->gameObject(), f)) return false;
+  return true;
+}
+}  // namespace
+
+void World::ForEachObject(const std::function<bool(GameObject&)>& visit) const {
+  for (auto& s : scenes_)
+    for (size_t i = 0; i < s->roots.size(); ++i)
+      if (!Visit(*s->roots[i], visit)) return;
+}
+
+GameObject* World::FindObjectByName(std::string_view name) const {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject& g) {
+    if (g.ActiveInHierarchy() && g.Name() == name) { found = &g; return false; }
+    return true;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject& g) {
+    if (g.ActiveInHierarchy() && g.Tag() == tag) { found = &g; return false; }
+    return true;
+  });
+  return found;
+}
+
+void World::BroadcastFocus(bool hasFocus) {
+  for (size_t i = 0, n = updateList_.size(); i < n; ++i)
+    if (Component* c = updateList_[i]) Call(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+}
+
+// ---- frame phases ----------------------------------------------------------------------------
+
+void World::RunStart() {
+  if (pendingStart_.empty()) return;
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    Call(*c, "Start", [&] { c->Start(); });
+  }
+  // Components that were disabled before their Start keep waiting for it.
+  size_t w = 0;
+  for (Component* c : pendingStart_)
+    if (c && !c->started_ && !c->destroyed_) pendingStart_[w++] = c;
+  pendingStart_.resize(w);
+}
+
+void World::RunUpdate() {
+  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->started_) Call(*c, "Update", [&] { c->Update(); });
+  }
+}
+
+void World::RunLateUpdate() {
+  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->started_) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+}
+
+void World::RunFixedUpdate() {
+  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->started_) Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+  }
+}
+
+}  // namespace engine

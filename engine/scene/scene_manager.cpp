@@ -1,0 +1,181 @@
+#include "engine/scene/scene_manager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/detail/hierarchy.h"
+#include "engine/scene/resources.h"
+
+namespace engine {
+namespace {
+bool PlainSceneName(const std::string& n) {
+  return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." && n != "..";
+}
+}  // namespace
+
+SceneManager::SceneManager(World& world, Resources& resources, ComponentRegistry& registry, std::filesystem::path dir)
+    : world_(world), resources_(resources), registry_(registry), dir_(std::move(dir)) {}
+SceneManager::~SceneManager() = default;
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  return Engine::Current().Scenes().StartLoad(name, mode);
+}
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+  return Engine::Current().Scenes().StartUnload(name);
+}
+Event<const std::string&>& SceneManager::SceneLoaded() { return Engine::Current().Scenes().Loaded(); }
+std::string SceneManager::ActiveSceneName() {
+  Engine* e = Engine::TryCurrent();
+  if (!e || !e->world().ActiveScene()) return {};
+  return e->world().ActiveScene()->name;
+}
+
+bool SceneManager::Exists(const std::string& name) const {
+  return PlainSceneName(name) && std::filesystem::is_regular_file(dir_ / (name + ".json"));
+}
+
+std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<Json> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (!PlainSceneName(name)) return fail("scene name '" + name + "' is not a plain name");
+  std::filesystem::path file = dir_ / (name + ".json");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("unknown scene '" + name + "' (no " + file.string() + ")");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  Json j = Json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded()) return fail(file.string() + ": not valid JSON");
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+    return fail(file.string() + ": a scene needs an \"objects\" array");
+  try {
+    for (auto& x : expanders_) x(j);
+  } catch (const std::exception& e) {
+    return fail(file.string() + ": " + e.what());
+  }
+  return j;
+}
+
+std::vector<GameObject*> SceneManager::Build(const Json& sceneJson, const std::string& label, SceneData& scene) {
+  detail::HierarchyBuilder b(world_, registry_, &resources_, label);
+  std::vector<GameObject*> roots;
+  try {
+    for (const Json& o : sceneJson["objects"]) roots.push_back(b.Create(o, nullptr));
+    b.Finish();
+  } catch (...) {
+    b.Abort();
+    throw;
+  }
+  for (GameObject* g : roots) world_.AddRoot(*g, &scene);
+  return roots;
+}
+
+bool SceneManager::Activate(const std::string& name, Json& json, LoadSceneMode mode, std::string* error) {
+  std::string label = (dir_ / (name + ".json")).string();
+  // Build first, dormant, so that a broken file leaves the loaded scenes untouched.
+  SceneData* staging = &world_.CreateScene(name);
+  std::vector<GameObject*> roots;
+  try {
+    roots = Build(json, label, *staging);
+  } catch (const std::exception& e) {
+    world_.UnloadScene(*staging);
+    if (error) *error = e.what();
+    return false;
+  }
+  if (mode == LoadSceneMode::Single) {
+    beforeReplace_.Invoke();
+    for (SceneData* s : world_.LoadedScenes())
+      if (s != staging) world_.UnloadScene(*s);
+    world_.SetActiveScene(staging);
+  }
+  for (GameObject* g : roots)
+    if (g->IsAlive()) world_.Activate(*g);
+  Log::Info("Scene loaded: " + name);
+  loaded_.Invoke(name);
+  return true;
+}
+
+bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, std::string* error) {
+  std::string err;
+  auto json = ReadScene(name, &err);
+  if (!json || !Activate(name, *json, mode, &err)) {
+    Log::Error("Scene load failed: " + err);
+    if (error) *error = err;
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::StartLoad(const std::string& name, LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName_ = name;
+  op->mode_ = mode;
+  ops_.push_back(op);
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::StartUnload(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName_ = name;
+  op->unload_ = true;
+  ops_.push_back(op);
+  return op;
+}
+
+void SceneManager::Advance() {
+  if (ops_.empty()) return;
+  // Index loop over a snapshot size: activation callbacks may start new loads (next frame).
+  for (size_t i = 0, n = ops_.size(); i < n; ++i) {
+    auto op = ops_[i];
+    AsyncOperation& o = *op;
+    if (o.done_) continue;
+    if (o.unload_) {
+      if (SceneData* s = world_.FindScene(o.sceneName_)) world_.UnloadScene(*s);
+      o.progress_ = 1;
+      o.done_ = true;
+      continue;
+    }
+    switch (o.stage_) {
+      case 0: {  // read and parse; ready for activation
+        std::string err;
+        o.parsed_ = ReadScene(o.sceneName_, &err);
+        if (!o.parsed_) {
+          Log::Error("Scene load failed: " + err);
+          o.failed_ = o.done_ = true;
+          o.progress_ = 1;
+          break;
+        }
+        o.progress_ = 0.9f;
+        o.stage_ = 1;
+        break;
+      }
+      case 1:  // held back until activation is allowed
+        if (!o.allowActivation_) break;
+        {
+          std::string err;
+          if (!Activate(o.sceneName_, *o.parsed_, o.mode_, &err)) {
+            Log::Error("Scene load failed: " + err);
+            o.failed_ = o.done_ = true;
+            o.progress_ = 1;
+            break;
+          }
+        }
+        o.parsed_.reset();
+        o.progress_ = 1;
+        o.stage_ = 2;
+        o.activatedFrame_ = Time::FrameCount();
+        break;
+      case 2:  // done one frame after activation
+        if (Time::FrameCount() > o.activatedFrame_) o.done_ = true;
+        break;
+    }
+  }
+  ops_.erase(std::remove_if(ops_.begin(), ops_.end(), [](auto& p) { return p->done_; }), ops_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Scenes loaded by name from assets/scenes/: asynchronous with held-back activation, additive,
+// unloading, and the scene-loaded notification.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/field_archive.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+class World;
+struct SceneData;
+class Resources;
+class ComponentRegistry;
+
+enum class LoadSceneMode { Single, Additive };
+
+/// A scene load in progress. Progress reaches 0.9 when the scene is ready; with activation held
+/// back it waits there, and once allowed the scene activates and the operation is done one
+/// frame later.
+class AsyncOperation : public WaitObject {
+ public:
+  float Progress() const { return progress_; }
+  bool IsDone() const { return done_; }
+  bool AllowSceneActivation() const { return allowActivation_; }
+  void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+  /// True when the load failed (unknown scene, broken file); the operation is then done.
+  bool Failed() const { return failed_; }
+  const std::string& SceneName() const { return sceneName_; }
+  bool KeepWaiting() override { return !done_; }
+
+ private:
+  friend class SceneManager;
+  std::string sceneName_;
+  LoadSceneMode mode_ = LoadSceneMode::Single;
+  bool unload_ = false;
+  float progress_ = 0;
+  bool allowActivation_ = true;
+  bool done_ = false;
+  bool failed_ = false;
+  int stage_ = 0;
+  int64_t activatedFrame_ = -1;
+  std::optional<Json> parsed_;
+};
+
+/// Rewrites a scene's JSON before it is built (e.g. expanding a compact board description).
+using SceneExpander = std::function<void(Json& scene)>;
+
+class SceneManager {
+ public:
+  SceneManager(World& world, Resources& resources, ComponentRegistry& registry, std::filesystem::path scenesDir);
+  ~SceneManager();
+
+  // ---- static surface for game code (forwards to the running engine) ----
+  /// Starts loading a scene by name; the returned operation is polled once per frame.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+  /// Raised with the scene's name after a scene has loaded and its objects were created.
+  static Event<const std::string&>& SceneLoaded();
+  /// Name of the active scene ("" when none).
+  static std::string ActiveSceneName();
+
+  // ---- engine side ----
+  /// Loads a scene at once (the start scene). False with a one-line error in `error` when the
+  /// scene is unknown or broken; nothing of it is left behind.
+  bool LoadNow(const std::string& name, LoadSceneMode mode, std::string* error = nullptr);
+  std::shared_ptr<AsyncOperation> StartLoad(const std::string& name, LoadSceneMode mode);
+  std::shared_ptr<AsyncOperation> StartUnload(const std::string& name);
+  /// Advances the loads in progress; called once per frame.
+  void Advance();
+  bool Exists(const std::string& name) const;
+  void AddExpander(SceneExpander expander) { expanders_.push_back(std::move(expander)); }
+  Event<const std::string&>& Loaded() { return loaded_; }
+  /// Called before a single-mode load replaces the loaded scenes.
+  Event<>& BeforeSceneReplace() { return beforeReplace_; }
+
+  /// Parses and builds a scene file's JSON into `scene` (dormant); throws FieldError with the field path.
+  std::vector<GameObject*> Build(const Json& sceneJson, const std::string& fileLabel, SceneData& scene);
+
+ private:
+  std::optional<Json> ReadScene(const std::string& name, std::string* error);
+  bool Activate(const std::string& name, Json& json, LoadSceneMode mode, std::string* error);
+  World& world_;
+  Resources& resources_;
+  ComponentRegistry& registry_;
+  std::filesystem::path dir_;
+  std::vector<std::shared_ptr<AsyncOperation>> ops_;
+  std::vector<SceneExpander> expanders_;
+  Event<const std::string&> loaded_;
+  Event<> beforeReplace_;
+};
+
+}  // namespace engine
