@@ -11,6 +11,7 @@
 #include "wexosdk/datamodels/open_data.h"
 #include "wexosdk/datamodels/session_data.h"
 #include "wexosdk/datamodels/transaction_data.h"
+#include "engine/scene/resources.h"
 #include "engine/storage/files.h"
 #include "engine/storage/player_prefs.h"
 #include "wexosdk/wexo_base.h"
@@ -219,6 +220,32 @@ TEST_F(Requests, KindNames) {
   EXPECT_EQ(WexoRequest::RequestTypeName(RequestType::EVENT), "EVENT");
   EXPECT_EQ(WexoRequest::RequestTypeName(RequestType::TRANSACTION), "TRANSACTION");
   EXPECT_EQ(WexoRequest::RequestTypeName(static_cast<RequestType>(12)), "12");
+}
+
+class Settings : public WexoFixture {};
+
+TEST_F(Settings, AppIdAndBaseAddressComeFromTheSettingsAsset) {
+  EXPECT_EQ(WexoBase::AppID(), "boltdrift-dev");
+  EXPECT_EQ(WexoBase::BaseUrl(), "http://127.0.0.1:8787");
+  WexoBase::SetAppID("other");
+  EXPECT_EQ(WexoBase::AppID(), "other");
+  WexoBase::SetBaseUrl("http://10.0.0.2:9000//");
+  EXPECT_EQ(WexoBase::BaseUrl(), "http://10.0.0.2:9000");
+}
+
+TEST(SettingsWithoutEngine, DefaultsApplyWhenNoAssetCanBeLoaded) {
+  WexoBase::Reset();
+  EXPECT_EQ(WexoBase::AppID(), "");
+  EXPECT_EQ(WexoBase::BaseUrl(), WexoBase::DEFAULT_BASE_URL);
+  WexoBase::Reset();
+}
+
+TEST(SettingsAsset, CommittedAssetCarriesNoSecret) {
+  const auto settings = engine::Resources(std::filesystem::path(BOLT_ASSETS_DIR) / "resources")
+                            .ReadText("WexoSettings.json");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->find("Secret"), std::string::npos);
+  EXPECT_EQ(settings->find(WexoBase::DEVELOPMENT_APP_SECRET), std::string::npos);
 }
 
 class Secrets : public WexoFixture {

@@ -1,17 +1,15 @@
 #pragma once
-// A fresh SDK context for each test: an empty preferences store, an empty data folder, no
-// responses, no session.
+// A fresh SDK context for each test: an engine on the virtual clock with the game's assets, an
+// empty data folder (so an empty preferences store), no responses, no session.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
-#include "engine/storage/file_store.h"
-#include "engine/storage/files.h"
-#include "engine/storage/player_prefs.h"
-#include "engine/storage/preferences_store.h"
+#include "engine/core/engine.h"
 #include "wexosdk/wexo_base.h"
 
 namespace wexo_test {
@@ -36,16 +34,21 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+inline engine::EngineConfig TestEngineConfig(const std::filesystem::path& dataDir) {
+  engine::EngineConfig config;
+  config.assetsDir = BOLT_ASSETS_DIR;
+  config.dataDir = dataDir;
+  config.virtualClock = true;
+  return config;
+}
+
 class WexoFixture : public ::testing::Test {
  protected:
   void SetUp() override { WexoSDK::WexoBase::Reset(); }
   void TearDown() override { WexoSDK::WexoBase::Reset(); }
 
   TempFolder folder_;
-  engine::PreferencesStore prefs_{""};  // in memory: fresh for every test
-  engine::FileStore files_{folder_.Path()};
-  engine::PlayerPrefs::Binding prefsBinding_{prefs_};
-  engine::Files::Binding filesBinding_{files_};
+  engine::Engine engine_{TestEngineConfig(folder_.Path())};
 };
 
 }  // namespace wexo_test

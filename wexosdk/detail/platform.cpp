@@ -1,33 +1,22 @@
 #include "wexosdk/detail/platform.h"
 
-#include <chrono>
-#include <iostream>
-
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/device/app_info.h"
 #include "engine/device/device_info.h"
+#include "engine/scene/resources.h"
 #include "engine/storage/files.h"
 #include "engine/storage/player_prefs.h"
 #include "wexosdk/wexo_base.h"
+#include "wexosdk/wexo_settings_so.h"
 
 namespace WexoSDK::detail::platform {
-namespace {
 
-using Clock = std::chrono::steady_clock;
+double RealtimeSinceStartup() { return engine::Time::RealtimeSinceStartup(); }
 
-// Stand-ins until the engine core links into the SDK: real time from the first call, log to
-// the standard error stream.
-Clock::time_point StartTime() {
-  static const Clock::time_point start = Clock::now();
-  return start;
-}
-
-}  // namespace
-
-double RealtimeSinceStartup() { return std::chrono::duration<double>(Clock::now() - StartTime()).count(); }
-
-void LogInfo(const std::string& text) { std::clog << text << '\n'; }
-void LogWarning(const std::string& text) { std::clog << "warning: " << text << '\n'; }
-void LogError(const std::string& text) { std::clog << "error: " << text << '\n'; }
+void LogInfo(const std::string& text) { engine::Log::Info(text); }
+void LogWarning(const std::string& text) { engine::Log::Warning(text); }
+void LogError(const std::string& text) { engine::Log::Error(text); }
 
 int32_t GetInt(const std::string& key, int32_t defaultValue) { return engine::PlayerPrefs::GetInt(key, defaultValue); }
 void SetInt(const std::string& key, int32_t value) { engine::PlayerPrefs::SetInt(key, value); }
@@ -63,7 +52,11 @@ AppSnapshot ReadApp() {
   return {app.applicationId, app.version, app.engineVersion};
 }
 
-std::optional<SettingsAsset> LoadSettingsAsset() { return std::nullopt; }
+std::optional<SettingsAsset> LoadSettingsAsset() {
+  const auto* settings = engine::Resources::Load<WexoSettingsSO>(WexoSettingsSO::ASSET_NAME);
+  if (!settings) return std::nullopt;
+  return SettingsAsset{settings->AppID, settings->BaseUrl};
+}
 
 std::string BridgeIdfa() { return {}; }
 std::string BridgeBuildNo() { return {}; }
