@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "wexosdk/datamodels/json_serializer.h"
+
 namespace WexoSDK::DataModels {
 
 class InitResponse;
@@ -91,6 +93,22 @@ class BaseData {
  protected:
   /// CreateBaseData with the current session's start time, then the current session's number.
   void CreateForCurrentSession();
+};
+
+/// Base of the payload kinds: writes the JSON of the most derived record and builds records in
+/// the current session.
+template <class Derived>
+class PayloadRecord : public BaseData {
+ public:
+  std::string ToJsonText() const override { return JsonSerializer::Serialize(static_cast<const Derived&>(*this)); }
+
+ protected:
+  /// A new record: CreateBaseData with the current session's start time and its session number.
+  static Derived CreateInCurrentSession() {
+    Derived record;
+    record.CreateForCurrentSession();
+    return record;
+  }
 };
 
 /// The player level text at this moment ("1" before any level was stored).

@@ -5,16 +5,14 @@
 namespace WexoSDK::DataModels {
 
 /// A custom event.
-class EventData : public BaseData {
+class EventData : public PayloadRecord<EventData> {
  public:
   std::string type;
   std::string level = CurrentPlayerLevel();
   std::string custom_data;
 
   /// A record in the current session; the caller fills type and custom_data.
-  static EventData CreateEventData();
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
+  static EventData CreateEventData() { return CreateInCurrentSession(); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {

@@ -5,15 +5,13 @@
 namespace WexoSDK::DataModels {
 
 /// Payload of the init request.
-class InitData : public BaseData {
+class InitData : public PayloadRecord<InitData> {
  public:
   bool is_first_open = false;
 
   /// CreateBaseData(sessionID), then session_num of the current session. The caller sets
   /// is_first_open beforehand.
   void CreateInitData(int64_t sessionID);
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {

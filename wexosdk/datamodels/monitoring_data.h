@@ -16,7 +16,7 @@ namespace WexoSDK::DataModels {
 
 /// A monitoring report (frame rate, errors); log_data carries the report body.
 template <class T>
-class MonitoringData : public BaseData {
+class MonitoringData : public PayloadRecord<MonitoringData<T>> {
  public:
   std::string type;
   int32_t battery_level = detail::BatteryLevelPercent();
@@ -26,13 +26,7 @@ class MonitoringData : public BaseData {
   T log_data{};
 
   /// A record in the current session; the caller fills type and log_data.
-  static MonitoringData CreateMonitoringData() {
-    MonitoringData record;
-    record.CreateForCurrentSession();
-    return record;
-  }
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
+  static MonitoringData CreateMonitoringData() { return PayloadRecord<MonitoringData<T>>::CreateInCurrentSession(); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {

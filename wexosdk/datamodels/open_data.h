@@ -5,7 +5,7 @@
 namespace WexoSDK::DataModels {
 
 /// Payload of the open request.
-class OpenData : public BaseData {
+class OpenData : public PayloadRecord<OpenData> {
  public:
   bool is_first_open = true;
   bool update_ab = true;
@@ -13,8 +13,6 @@ class OpenData : public BaseData {
   /// is_first_open from the user response, update_ab from the init response, then
   /// CreateBaseData(sessionID) and session_num of the current session.
   void CreateOpenData(int64_t sessionID, const InitResponse& initResponse, const UserResponse& userResponse);
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {

@@ -5,7 +5,7 @@
 namespace WexoSDK::DataModels {
 
 /// A level start, fail or completion.
-class ProgressionData : public BaseData {
+class ProgressionData : public PayloadRecord<ProgressionData> {
  public:
   std::string type;
   std::string level = CurrentPlayerLevel();
@@ -14,9 +14,7 @@ class ProgressionData : public BaseData {
   std::string custom_data;
 
   /// A record in the current session; the caller fills type and the data fields.
-  static ProgressionData CreateProgressionData();
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
+  static ProgressionData CreateProgressionData() { return CreateInCurrentSession(); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {

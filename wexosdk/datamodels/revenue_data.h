@@ -5,7 +5,7 @@
 namespace WexoSDK::DataModels {
 
 /// Revenue such as a paid ad impression.
-class RevenueData : public BaseData {
+class RevenueData : public PayloadRecord<RevenueData> {
  public:
   std::string type;
   std::string level = CurrentPlayerLevel();
@@ -13,9 +13,7 @@ class RevenueData : public BaseData {
   std::string custom_data;
 
   /// A record in the current session; the caller fills type and the data fields.
-  static RevenueData CreateRevenueData();
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
+  static RevenueData CreateRevenueData() { return CreateInCurrentSession(); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {

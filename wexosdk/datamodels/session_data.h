@@ -5,7 +5,7 @@
 namespace WexoSDK::DataModels {
 
 /// One stretch of application focus.
-class SessionData : public BaseData {
+class SessionData : public PayloadRecord<SessionData> {
  public:
   int64_t start_time = 0;  ///< ms since 1970-01-01 UTC
   int64_t end_time = 0;    ///< ms since 1970-01-01 UTC
@@ -16,8 +16,6 @@ class SessionData : public BaseData {
   /// Sets end_time (ms) and duration = (end - start) s in single precision, rounded to
   /// 1 decimal with ties to even.
   void AssignEndTimeAndDuration(int64_t endTime);
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {

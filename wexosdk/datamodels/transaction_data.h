@@ -5,7 +5,7 @@
 namespace WexoSDK::DataModels {
 
 /// A change of an in-game amount.
-class TransactionData : public BaseData {
+class TransactionData : public PayloadRecord<TransactionData> {
  public:
   std::string type;
   int64_t amount = 0;
@@ -16,8 +16,6 @@ class TransactionData : public BaseData {
   /// A record in the current session carrying the four given values.
   static TransactionData CreateTransactionData(const std::string& type, int64_t amount, int64_t final_amount,
                                                const std::string& source);
-
-  std::string ToJsonText() const override { return JsonSerializer::Serialize(*this); }
 
   template <class Self, class V>
   static void Fields(Self& s, V& v) {
