@@ -83,7 +83,7 @@ void Engine::AdvanceClock() {
   auto now = std::chrono::steady_clock::now();
   if (config_.virtualClock) {
     dt = 1.0f / static_cast<float>(config_.targetFrameRate);
-    clock_.realtime += dt;
+    clock_.realtime += 1.0 / config_.targetFrameRate;  // in double: long runs stay exact
   } else {
     dt = clock_.frameCount == 0 ? 0.0f : std::chrono::duration<float>(now - lastFrame_).count();
     clock_.realtime = std::chrono::duration<double>(now - start_).count();

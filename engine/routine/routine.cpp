@@ -115,7 +115,20 @@ void RoutineScheduler::Resume(detail::RoutineState& s) {
       }
     }
   }
-  if (s.done || s.stopped) Finish(s);
+  if (s.done || s.stopped) {
+    Finish(s);
+    ResumeWaitersOf(s);
+  }
+}
+
+void RoutineScheduler::ResumeWaitersOf(detail::RoutineState& ended) {
+  // A routine waiting on this one goes on in the same frame, as if the child's last step were its own.
+  for (size_t i = 0; i < live_.size(); ++i) {
+    detail::RoutineState* w = live_[i].get();
+    if (w->wait == detail::WaitKind::Routine && w->other.get() == &ended && w->IsRunning() && !w->running &&
+        w->suspendedFrame < Time::FrameCount())
+      Resume(*w);
+  }
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<detail::RoutineState>& state) {

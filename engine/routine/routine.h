@@ -216,6 +216,7 @@ class RoutineScheduler {
  private:
   void Resume(detail::RoutineState& s);
   void Finish(detail::RoutineState& s);
+  void ResumeWaitersOf(detail::RoutineState& ended);
   bool Due(detail::RoutineState& s);
   std::vector<std::shared_ptr<detail::RoutineState>> live_;
   bool compactPending_ = false;

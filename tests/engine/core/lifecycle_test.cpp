@@ -1,0 +1,208 @@
+// Lifecycle order for objects built by a scene load, instantiated, deactivated and destroyed
+// mid-frame; the frame order of every phase.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/template.h"
+#include "test_support.h"
+
+using namespace engine;
+using coretest::EngineTest;
+using coretest::Recorder;
+using Lines = std::vector<std::string>;
+
+TEST_F(EngineTest, SceneLoadWakesEverythingBeforeAnyStart) {
+  ASSERT_TRUE(eng->Scenes().LoadNow("Two", LoadSceneMode::Single));
+  // Awake and OnEnable per component, depth-first; the inactive object sleeps; the disabled
+  // component wakes but is not enabled.
+  EXPECT_EQ(journal.lines, (Lines{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "Disabled:Awake"}));
+  EXPECT_TRUE(Logged("Scene loaded: Two"));
+  journal.lines.clear();
+  eng->Step();
+  EXPECT_EQ(journal.With("A:"), (Lines{"A:Start", "A:Update", "A:LateUpdate"}));
+  EXPECT_TRUE(journal.With("Off:").empty());
+  EXPECT_TRUE(journal.With("Disabled:").empty());
+  // Start of every component comes before any Update of the frame.
+  EXPECT_EQ(journal.lines[0], "A:Start");
+  EXPECT_EQ(journal.lines[1], "B:Start");
+}
+
+TEST_F(EngineTest, InstantiatedMidFrameStartsNextFrame) {
+  Recorder* spawner = Make("S");
+  Recorder* child = nullptr;
+  spawner->onUpdate = [&](Recorder&) {
+    if (!child) child = Make("C");
+  };
+  eng->Step();
+  EXPECT_EQ(journal.With("C:"), (Lines{"C:Awake", "C:OnEnable"}));  // no Update or LateUpdate in its first frame
+  journal.lines.clear();
+  eng->Step();
+  EXPECT_EQ(journal.With("C:"), (Lines{"C:Start", "C:Update", "C:LateUpdate"}));
+}
+
+TEST_F(EngineTest, DeactivatedMidFrameStopsAtOnce) {
+  Recorder* a = Make("A");
+  Recorder* b = Make("B");
+  eng->Step();
+  journal.lines.clear();
+  a->onUpdate = [&](Recorder&) { b->gameObject().SetActive(false); };
+  eng->Step();
+  EXPECT_EQ(journal.With("B:"), (Lines{"B:OnDisable"}));
+  b->gameObject().SetActive(true);
+  EXPECT_EQ(journal.With("B:"), (Lines{"B:OnDisable", "B:OnEnable"}));  // Awake and Start only once
+  journal.lines.clear();
+  a->onUpdate = nullptr;
+  eng->Step();
+  EXPECT_EQ(journal.With("B:"), (Lines{"B:Update", "B:LateUpdate"}));
+}
+
+TEST_F(EngineTest, DestroyedMidFrameGoesAtEndOfFrame) {
+  Recorder* a = Make("A");
+  Recorder* b = Make("B");
+  Recorder* kid = Make("K", &b->transform());
+  Ref<Recorder> bRef = b;
+  eng->Step();
+  journal.lines.clear();
+  a->onUpdate = [&](Recorder&) { Destroy(b->gameObject()); };
+  eng->Step();
+  // Still updated in the frame it was marked; disable and destroy at the end, children too.
+  EXPECT_EQ(journal.With("B:"), (Lines{"B:Update", "B:LateUpdate", "B:OnDisable", "B:OnDestroy"}));
+  EXPECT_EQ(journal.With("K:").back(), "K:OnDestroy");
+  EXPECT_TRUE(bRef == nullptr);
+  EXPECT_FALSE(static_cast<bool>(bRef));
+  (void)kid;
+  journal.lines.clear();
+  a->onUpdate = nullptr;
+  eng->Step();
+  EXPECT_TRUE(journal.With("B:").empty());
+}
+
+TEST_F(EngineTest, DisabledComponentSkipsStartUntilEnabled) {
+  Recorder* a = Make("A");
+  a->SetEnabled(false);
+  journal.lines.clear();
+  Steps(2);
+  EXPECT_TRUE(journal.lines.empty());
+  a->SetEnabled(true);
+  eng->Step();
+  EXPECT_EQ(journal.lines, (Lines{"A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}));
+}
+
+TEST_F(EngineTest, ExceptionInCallbackIsLoggedAndFrameGoesOn) {
+  Recorder* a = Make("A");
+  Make("B");
+  a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+  eng->Step();
+  EXPECT_TRUE(Logged("EXCEPTION std::runtime_error: boom"));
+  EXPECT_EQ(journal.With("B:Update").size(), 1u);
+}
+
+TEST_F(EngineTest, FocusGoesToLiveComponentsOnce) {
+  Make("A");
+  Recorder* off = Make("Off");
+  off->gameObject().SetActive(false);
+  eng->ReportFocus(true);
+  eng->ReportFocus(true);  // no change, no second report
+  EXPECT_EQ(journal.With("A:Focus").size(), 1u);
+  EXPECT_TRUE(journal.With("Off:Focus").empty());
+}
+
+TEST_F(EngineTest, ShutdownReportsFocusLostThenDestroysInOrder) {
+  Make("A");
+  eng->ReportFocus(true);
+  journal.lines.clear();
+  eng->Shutdown();
+  EXPECT_EQ(journal.lines, (Lines{"A:Unfocus", "A:OnDisable", "A:OnDestroy"}));
+}
+
+// ---- frame order ------------------------------------------------------------------------------
+
+namespace {
+struct PhaseProbe : Subsystem {
+  coretest::Journal* j;
+  explicit PhaseProbe(coretest::Journal* jj) : j(jj) {}
+  void OnFrameBegin() override { j->Add("frame-begin"); }
+  void OnFixedStep(float) override { j->Add("physics-step"); }
+  void OnTweens() override { j->Add("tweens"); }
+  void OnRender() override { j->Add("render"); }
+};
+class RoutineProbe : public Component {
+ public:
+  coretest::Journal* j = nullptr;
+  void Start() override { StartRoutine(Loop()); }
+  Routine Loop() {
+    while (true) {
+      co_await NextFrame();
+      j->Add("routine");
+    }
+  }
+  void Update() override {
+    j->Add("update");
+    if (dieNext) {
+      dieNext = false;
+      Destroy(*victim);
+    }
+  }
+  void LateUpdate() override { j->Add("late-update"); }
+  void FixedUpdate() override { j->Add("fixed-update"); }
+  bool dieNext = false;
+  GameObject* victim = nullptr;
+};
+class Victim : public Component {
+ public:
+  coretest::Journal* j = nullptr;
+  void OnDestroy() override { j->Add("destroy"); }
+};
+}  // namespace
+
+TEST_F(EngineTest, FrameOrderIsFixed) {
+  eng->AddSubsystem<PhaseProbe>(&journal);
+  auto* go = eng->world().CreateObject("probe");
+  auto* p = go->AddComponent<RoutineProbe>();
+  p->j = &journal;
+  auto* v = eng->world().CreateObject("victim")->AddComponent<Victim>();
+  v->j = &journal;
+  eng->Scenes().Loaded().Add([&](const std::string&) { journal.Add("scene-loaded"); });
+  eng->Step();  // Start; routine begins
+  auto op = SceneManager::LoadSceneAsync("Empty", LoadSceneMode::Additive);
+  eng->Step();  // parsed: progress 0.9
+  journal.lines.clear();
+  p->dieNext = true;
+  p->victim = &v->gameObject();
+  eng->Step();
+  // 50 fps: one 0.02 s fixed step per frame.
+  EXPECT_EQ(journal.lines, (Lines{"frame-begin", "fixed-update", "physics-step", "update", "routine", "tweens",
+                                  "late-update", "scene-loaded", "destroy", "render"}));
+}
+
+TEST_F(EngineTest, FixedStepsFollowScaledTime) {
+  Make("A")->recordFixed = true;
+  eng->Step();  // Start: no physics-step callbacks before it
+  journal.lines.clear();
+  Time::SetTimeScale(2.0f);
+  eng->Step();
+  EXPECT_EQ(journal.With("A:FixedUpdate").size(), 2u);
+  journal.lines.clear();
+  Time::SetTimeScale(0.0f);
+  Steps(3);
+  EXPECT_TRUE(journal.With("A:FixedUpdate").empty());
+  EXPECT_EQ(journal.With("A:Update").size(), 3u);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.02f);
+}
+
+TEST_F(EngineTest, ClocksOnTheVirtualClock) {
+  Steps(50);
+  EXPECT_EQ(Time::FrameCount(), 50);
+  EXPECT_NEAR(Time::GameTime(), 1.0f, 1e-4f);
+  EXPECT_NEAR(Time::RealtimeSinceStartup(), 1.0, 1e-9);
+  Time::SetTimeScale(0.5f);
+  Steps(50);
+  EXPECT_NEAR(Time::GameTime(), 1.5f, 1e-4f);
+  EXPECT_NEAR(Time::UnscaledTime(), 2.0f, 1e-4f);
+  EXPECT_NEAR(Time::RealtimeSinceStartup(), 2.0, 1e-9);
+}
