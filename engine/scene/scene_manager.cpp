@@ -104,8 +104,8 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, std::str
   std::string err;
   auto json = ReadScene(name, &err);
   if (!json || !Activate(name, *json, mode, &err)) {
-    Log::Error("Scene load failed: " + err);
-    if (error) *error = err;
+    if (error) *error = err;  // the caller reports it
+    else Log::Error("Scene load failed: " + err);
     return false;
   }
   return true;

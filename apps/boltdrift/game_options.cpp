@@ -1,0 +1,48 @@
+#include "game_options.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace boltdrift {
+
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode) {
+  GameOptions o;
+  CLI::App app{"Bolt Drift: a casual 3D screw puzzle.\n"
+               "Drag a piece along the board; clear it by bringing its screw to a board screw."};
+  app.add_flag("--headless", o.headless, "Run without a window, sound or GPU");
+  app.add_flag("--virtual-time", o.virtualTime,
+               "Deterministic clock: every frame advances exactly 1/60 s, as fast as the CPU allows");
+  app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", o.seconds, "Quit after S seconds of (virtual or real) time")->check(CLI::PositiveNumber);
+  app.add_option("--data-dir", o.dataDir, "Folder for saved progress and SDK files (default $XDG_DATA_HOME/BoltDrift)");
+  app.add_option("--assets", o.assetsDir, "Folder of the authored content (default: the built-in assets)");
+  app.add_option("--scene", o.scene, "Start scene name (default Startup)");
+  app.add_option("--log-file", o.logFile, "Also write every log line to FILE");
+  app.add_option("--seed", o.seed, "Seed of the random generator (deterministic runs)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    exitCode = 0;
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "boltdrift: " << e.what() << " (see --help)\n";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  exitCode = 0;
+  return o;
+}
+
+std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option) {
+  if (!option.empty()) return option;
+  if (const char* env = std::getenv("BOLTDRIFT_ASSETS"); env && *env) return env;
+#ifdef BOLT_ASSETS_DIR
+  if (std::filesystem::is_directory(BOLT_ASSETS_DIR)) return BOLT_ASSETS_DIR;
+#endif
+  return "assets";
+}
+
+}  // namespace boltdrift

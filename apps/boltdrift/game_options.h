@@ -1,0 +1,30 @@
+#pragma once
+// Command-line options of the game executable.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace boltdrift {
+
+struct GameOptions {
+  bool headless = false;
+  bool virtualTime = false;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  std::filesystem::path dataDir;     // empty: the default data folder
+  std::filesystem::path assetsDir;   // empty: the built-in default
+  std::string scene = "Startup";
+  std::string logFile;
+  uint64_t seed = 0x5eed;
+};
+
+/// Parses argv. Returns nullopt after printing help (exitCode 0) or an error (exitCode 2).
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode);
+
+/// The assets folder to use: the option, $BOLTDRIFT_ASSETS, the source tree's, or ./assets.
+std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option);
+
+}  // namespace boltdrift

@@ -1,0 +1,26 @@
+// boltdrift: the game executable.
+
+#include <csignal>
+
+#include <atomic>
+
+#include "game_app.h"
+#include "game_options.h"
+
+namespace {
+// Set from the signal handler; the frame loop polls it and quits through the normal path.
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop.store(true); }
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  auto options = boltdrift::ParseGameOptions(argc, argv, exitCode);
+  if (!options) return exitCode;
+  struct sigaction sa{};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  return boltdrift::RunGame(*options, &g_stop);
+}

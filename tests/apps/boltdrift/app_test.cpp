@@ -1,0 +1,108 @@
+// The game executable as a user runs it: options, exit statuses, quitting on signals.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+  std::string cmd = std::string(BOLTDRIFT_EXE) + " " + args + " 2>&1";
+  RunResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string TempDir(const std::string& name) {
+  auto p = std::filesystem::temp_directory_path() / ("bolt-app-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+}  // namespace
+
+TEST(GameExecutable, ExitStatuses) {
+  std::string data = TempDir("status");
+  struct Case {
+    const char* args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--help", 0, "--virtual-time"},
+      {"--headless --virtual-time --frames 3", 0, "Quit after 3 frames"},
+      {"--headless --virtual-time --seconds 0.5", 0, "Quit after 30 frames"},
+      {"--headless --scene NoSuchScene --frames 1", 2, "unknown scene 'NoSuchScene'"},
+      {"--frames -4", 2, "--frames"},
+      {"--no-such-option", 2, "see --help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    RunResult r = RunGame(std::string(c.args) + " --data-dir " + data);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(data);
+}
+
+TEST(GameExecutable, BrokenStartSceneIsOneLineAndStatusTwo) {
+  std::string dir = TempDir("broken");
+  std::filesystem::create_directories(dir + "/assets/scenes");
+  FILE* f = fopen((dir + "/assets/scenes/Broken.json").c_str(), "w");
+  fputs("{ \"objects\": [ { \"name\": ", f);
+  fclose(f);
+  RunResult r = RunGame("--headless --assets " + dir + "/assets --scene Broken --data-dir " + dir + "/data");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_NE(r.output.find("Broken.json: not valid JSON"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(GameExecutable, QuitsCleanlyOnSigterm) {
+  std::string data = TempDir("signal");
+  std::string log = data + "/run.log";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(BOLTDRIFT_EXE, BOLTDRIFT_EXE, "--headless", "--data-dir", data.c_str(), "--log-file", log.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait (bounded) until the game has loaded its scene, then ask it to stop.
+  for (int i = 0; i < 200; ++i) {
+    if (std::filesystem::exists(log) && std::filesystem::file_size(log) > 0) break;
+    usleep(25 * 1000);
+  }
+  kill(pid, SIGTERM);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  FILE* f = fopen(log.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::string text;
+  char buf[512];
+  while (fgets(buf, sizeof buf, f)) text += buf;
+  fclose(f);
+  EXPECT_NE(text.find("Quit after"), std::string::npos) << text;
+  std::filesystem::remove_all(data);
+}
