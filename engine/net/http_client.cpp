@@ -1,3 +1,8 @@
+// Index
+// [SECTION] Request state writer and libcurl helpers
+// [SECTION] One transfer: buffers, body sink, outcome classification
+// [SECTION] HttpClient: start, poll, wait, abort
+
 #include "engine/net/http_client.h"
 
 #include <cxxabi.h>
@@ -15,6 +20,8 @@
 #include "engine/net/detail/curl_handles.h"
 
 namespace engine::net {
+
+// [SECTION] Request state writer and libcurl helpers
 
 namespace detail {
 
@@ -49,6 +56,8 @@ void EnsureCurlGlobalInit() {
 }
 
 }  // namespace detail
+
+// [SECTION] One transfer: buffers, body sink, outcome classification
 
 namespace {
 
@@ -119,6 +128,8 @@ void Complete(Transfer& t, CURLcode code) {
 
 }  // namespace
 
+// [SECTION] HttpClient: start, poll, wait, abort
+
 const char* ToString(HttpResult result) {
   switch (result) {
     case HttpResult::InProgress: return "InProgress";
@@ -151,7 +162,11 @@ struct HttpClient::Impl {
 
   void Report(std::string_view message) const {
     if (errorSink) {
-      errorSink(message);
+      try {
+        errorSink(message);
+      } catch (...) {
+        // A sink that throws has nowhere left to report to; Poll must go on regardless.
+      }
     } else {
       std::cerr << message << '\n';
     }
