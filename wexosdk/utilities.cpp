@@ -9,6 +9,8 @@
 #include <type_traits>
 
 #include "engine/net/hmac.h"
+#include "engine/storage/files.h"
+#include "wexosdk/detail/sdk_links.h"
 #include "wexosdk/detail/platform.h"
 
 namespace WexoSDK {
@@ -162,6 +164,26 @@ double Utilities::RoundToEven(double value, int decimals) {
   if (!(std::abs(value) < 1e16)) return value;
   const double scale = kPowers[decimals];
   return std::nearbyint(value * scale) / scale;  // default rounding mode: to nearest, ties to even
+}
+
+bool Utilities::SaveToFile(const std::string& filename, const std::string& text) {
+  if (engine::Files::WriteAllText(filename, text)) return true;
+  detail::platform::LogError("Could not write the file " + filename);
+  return false;
+}
+
+std::optional<std::string> Utilities::ReadFromFile(const std::string& filename) {
+  std::optional<std::string> text = engine::Files::ReadAllText(filename);
+  if (!text) detail::platform::LogError("Could not read the file " + filename);
+  return text;
+}
+
+bool Utilities::IsFileExists(const std::string& filename) { return engine::Files::Exists(filename); }
+
+void Utilities::ReportJsonConvertError(const std::string& message) {
+  CustomData parameters;
+  parameters.AddObject("error", message);
+  detail::LinkedSendCustomEvent("json_convert_error", parameters);
 }
 
 }  // namespace WexoSDK

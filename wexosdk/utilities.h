@@ -2,10 +2,12 @@
 // Small value functions the payloads need.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "wexosdk/custom_data.h"
+#include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/system_language.h"
 
 namespace WexoSDK {
@@ -41,6 +43,40 @@ class Utilities {
 
   /// value rounded to the given number of decimals (0..15), midpoints to the even neighbour.
   static double RoundToEven(double value, int decimals);
+
+  // ---- files in the persistent data folder (plain names only) ----
+
+  /// Replaces the file with text atomically; false, with an engine error line, on failure
+  /// (the old file then stays whole).
+  static bool SaveToFile(const std::string& filename, const std::string& text);
+  /// The whole file; absent when it does not exist or cannot be read (then logged).
+  static std::optional<std::string> ReadFromFile(const std::string& filename);
+  /// True when the file exists.
+  static bool IsFileExists(const std::string& filename);
+
+  /// Reads the file as a T. No file: obj absent, false. Read or parse error: the custom event
+  /// "json_convert_error" with "error" = the message is sent, obj absent, false. Otherwise
+  /// true, with obj the record, or absent when the text held nothing (e.g. empty file).
+  template <class T>
+  static bool TryJsonConvertByFileName(const std::string& fileName, std::optional<T>& obj) {
+    obj.reset();
+    if (!IsFileExists(fileName)) return false;
+    const std::optional<std::string> text = ReadFromFile(fileName);
+    if (!text) {
+      ReportJsonConvertError("could not read " + fileName);
+      return false;
+    }
+    auto parsed = DataModels::JsonSerializer::Parse<T>(*text);
+    if (parsed.status == DataModels::ParseStatus::Error) {
+      ReportJsonConvertError(parsed.error);
+      return false;
+    }
+    obj = std::move(parsed.value);
+    return true;
+  }
+
+ private:
+  static void ReportJsonConvertError(const std::string& message);
 };
 
 }  // namespace WexoSDK
