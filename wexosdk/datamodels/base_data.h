@@ -60,6 +60,7 @@ class BaseData {
   /// This record's JSON text, of its most derived type.
   virtual std::string ToJsonText() const;
 
+  /// The (JSON key, member) pairs in serialised order, for writing and for lenient reading.
   template <class Self, class V>
   static void Fields(Self& s, V& v) {
     v("platform", s.platform);
