@@ -12,6 +12,10 @@
 // A routine belongs to the component that started it and stops for good when that component
 // is disabled or destroyed or its object deactivated: its locals are destroyed and it is never
 // resumed again, even when the stop happens while it is running.
+//
+// The project builds with clang: g++ 12 destroys the temporaries of a co_await expression twice
+// (a lambda with captures passed to WaitUntil, an awaiter holding a shared_ptr), which corrupts
+// memory. Do not switch the compiler back without checking that.
 
 #include <coroutine>
 #include <cstdint>
