@@ -232,3 +232,30 @@ TEST_F(RoutineTest, StartOnInactiveComponentIsRefused) {
   EXPECT_TRUE(h.Empty());
   EXPECT_TRUE(Logged("inactive"));
 }
+
+namespace {
+class Holder : public Component {
+ public:
+  bool done = false;
+  Routine WaitOnCaptured(std::shared_ptr<int> shared) {
+    // A lambda with an owning capture as a temporary of the co_await expression, and an awaited
+    // routine handle prvalue: both must be destroyed exactly once.
+    co_await WaitUntil([shared] { return *shared > 0; });
+    co_await StartRoutine(Tick());
+    done = true;
+  }
+  Routine Tick() { co_await NextFrame(); }
+};
+}  // namespace
+
+TEST_F(RoutineTest, TemporariesOfAnAwaitAreDestroyedOnce) {
+  auto* h = eng->world().CreateObject("h")->AddComponent<Holder>();
+  auto shared = std::make_shared<int>(0);
+  eng->Step();
+  h->StartRoutine(h->WaitOnCaptured(shared));
+  eng->Step();
+  *shared = 1;
+  Steps(4);
+  EXPECT_TRUE(h->done);
+  EXPECT_EQ(shared.use_count(), 1);
+}
