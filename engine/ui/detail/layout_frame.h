@@ -1,0 +1,34 @@
+#pragma once
+// Internal: the placement of one transform in the UI layout. No compatibility promise.
+
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+
+namespace engine::ui::detail {
+
+/// Where a transform sits: local space → screen pixels, and its rectangle in local units
+/// (relative to its pivot; zero-sized at the origin for a plain transform).
+struct Frame {
+  Mat4 toScreen;
+  Rect rect;
+};
+
+/// The frame of the screen itself: identity, the whole screen.
+Frame ScreenFrame();
+/// The frame `t` gets from its parent's frame (or, for a root canvas, from the screen).
+Frame ComputeFrame(const Transform& t);
+/// The frame of the space `t` is laid out in: its parent's, or the screen's for a root canvas
+/// and for a scene root.
+Frame ParentFrame(const Transform& t);
+/// The point of the local plane z = 0 of `toScreen` that lands on a screen point; false when
+/// the plane is collapsed (zero scale) or seen edge-on.
+bool ScreenToLocal(const Mat4& toScreen, Vec2 screen, Vec2* local);
+/// True when `t` carries a canvas with no canvas above it.
+bool IsRootCanvasObject(const Transform& t);
+/// For a rect element: the pivot's position in the parent frame's local units, from the rect
+/// data, given the parent frame's rectangle.
+Vec2 PivotInParent(const RectTransform& rt, const Rect& parentRect);
+Vec2 ReferenceInParent(const RectTransform& rt, const Rect& parentRect);
+Vec2 SizeIn(const RectTransform& rt, const Rect& parentRect);
+
+}  // namespace engine::ui::detail

@@ -1,0 +1,53 @@
+#include "engine/ui/detail/layout_sync.h"
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/detail/layout_frame.h"
+
+namespace engine::ui::detail {
+
+void LayoutSync::SyncAll(World& world) {
+  world.ForEachObject([&](GameObject& go) {
+    if (RectTransform* rt = go.rectTransform()) Sync(*rt);
+    return true;
+  });
+}
+
+void LayoutSync::Sync(RectTransform& rt) {
+  if (IsRootCanvasObject(rt)) {
+    // A root canvas covers the screen: its placement is the layout's, whatever was set.
+    if (rt.Parent()) return;  // placed under a plain object: left as authored
+    float s = rt.gameObject().GetComponent<Canvas>()->ScaleFactor();
+    Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    Vec3 pos(Scale(rt.Pivot(), screen));
+    pos.z = rt.LocalPosition().z;
+    if (!(rt.LocalPosition() == pos)) rt.SetLocalPosition(pos);
+    if (!(rt.LocalScale() == Vec3{s, s, s})) rt.SetLocalScale({s, s, s});
+    if (!(rt.LocalRotation() == Quat::Identity())) rt.SetLocalRotation(Quat::Identity());
+    seen_[&rt] = {rt.LocalPosition(), rt.AnchoredPosition()};
+    return;
+  }
+  Frame parent = ParentFrame(rt);
+  Vec2 reference = ReferenceInParent(rt, parent.rect);
+  Vec3 local = rt.LocalPosition();
+  Vec2 anchored = rt.AnchoredPosition();
+
+  bool movedByTransform;
+  auto it = seen_.find(&rt);
+  if (it != seen_.end()) {
+    movedByTransform = anchored == it->second.anchored && !(local == it->second.local);
+  } else {
+    Vec2 laidOut = reference + anchored;
+    movedByTransform = !(Vec2(local) == laidOut) && !(Vec2(local) == Vec2{});
+  }
+  if (movedByTransform) {
+    anchored = Vec2(local) - reference;
+    rt.SetAnchoredPosition(anchored);
+  }
+  Vec2 laidOut = reference + anchored;
+  if (!(Vec2(local) == laidOut)) rt.SetLocalPosition({laidOut.x, laidOut.y, local.z});
+  seen_[&rt] = {rt.LocalPosition(), rt.AnchoredPosition()};
+}
+
+}  // namespace engine::ui::detail

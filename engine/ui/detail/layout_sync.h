@@ -1,0 +1,41 @@
+#pragma once
+// Internal: keeps UI elements' Transform positions and anchored positions in step. No
+// compatibility promise.
+//
+// The layout reads anchored positions; game code may instead move a UI element through its
+// Transform (a pooled icon placed at a screen point, a local-move tween). Once per sync, for
+// each rect transform: if its anchored position changed since the last sync it wins; otherwise,
+// if its local position changed, the anchored position is recomputed from it; then the local
+// position is set from the anchored position. An element never seen before counts as moved by
+// its Transform when its local position is off both the layout's and the origin.
+
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class World;
+class RectTransform;
+}  // namespace engine
+
+namespace engine::ui::detail {
+
+class LayoutSync {
+ public:
+  /// Syncs every rect transform of the loaded scenes (inactive ones too), parents first.
+  void SyncAll(World& world);
+  /// Forgets an element that is being destroyed.
+  void Forget(const Object& obj) { seen_.erase(&obj); }
+  size_t Tracked() const { return seen_.size(); }
+
+ private:
+  struct Seen {
+    Vec3 local;
+    Vec2 anchored;
+  };
+  void Sync(RectTransform& rt);
+  std::unordered_map<const Object*, Seen> seen_;
+};
+
+}  // namespace engine::ui::detail
