@@ -1,12 +1,18 @@
 #include "component_types.h"
 
 #include "engine/core/engine.h"
+#include "framework/analytics/register_components.h"
+#include "partners/olvanta/register_components.h"
+#include "shell/register_components.h"
 
 namespace boltdrift {
 
 void InstallModules(engine::Engine& engine) {
   (void)engine;
   // Modules add their registration here as they join the game.
+  shell::RegisterComponents(engine.Registry());
+  Qarv::Vantle::Analytics::RegisterComponents(engine.Registry());
+  OlvantaSDK::RegisterComponents(engine.Registry());
 }
 
 }  // namespace boltdrift

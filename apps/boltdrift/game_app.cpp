@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
+#include "wexosdk/wexo_base.h"
 
 namespace boltdrift {
 
@@ -22,6 +23,7 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   cfg.virtualClock = o.virtualTime;
   cfg.randomSeed = o.seed;
   engine::Engine eng(cfg);
+  if (!o.collector.empty()) WexoSDK::WexoBase::SetBaseUrl(o.collector);
   InstallModules(eng);
   if (!o.headless) engine::Log::Info("No window backend in this build: running headless");
 
