@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/http_system.h"
 #include "wexosdk/datamodels/json_serializer.h"
-#include "wexosdk/detail/http_pump.h"
 #include "wexosdk/detail/sdk_links.h"
 #include "wexosdk/utilities.h"
 #include "wexosdk/wexo_base.h"
@@ -29,8 +29,7 @@ std::shared_ptr<HttpRequest> StartPost(const WexoRequest& request) {
       {"x-authorization", Utilities::SignString(request.data, WexoBase::AppSecret())},
       {"x-app-id", WexoBase::AppID()},
   };
-  auto& client = detail::HttpPump::Of(engine::Engine::Current()).Client();
-  return client.Post(request.url, request.data, std::move(headers));
+  return engine::net::HttpSystem::Get().Client().Post(request.url, request.data, std::move(headers));
 }
 
 /// What differs between the USER and INIT requests.

@@ -1,0 +1,170 @@
+#pragma once
+// The engine subsystem that owns, advances and ends every tween. Most code reaches it through
+// the static facade engine::Tweens (tweens.h); this header is for whoever builds the engine
+// and for tools that drive the clock by hand (benchmarks).
+//
+// Tweens advance once per frame in the tweens phase (after routines, before LateUpdate; see
+// engine/core/engine.h). Tweens live in a pool of slots reused with a new generation, so a
+// frame's update allocates nothing and old handles never reach a newer tween.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/tween/detail/slot.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+
+/// Settings every new tween starts from; kept on the manager, one place for the whole game.
+struct TweenDefaults {
+  /// Easing of tweens that set none (sequences, punches and shakes start Linear instead).
+  Ease ease = Ease::OutQuad;
+};
+
+namespace detail {
+struct NewTween;
+struct TweenSpec;
+}
+
+class TweenManager : public Subsystem {
+ public:
+  TweenManager();
+  ~TweenManager() override;
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  /// The manager of the running engine (nullptr when none has been made).
+  static TweenManager* Current();
+
+  TweenDefaults& Defaults() { return defaults_; }
+
+  /// Advances every playing tween: scaled ones by `scaledDelta` seconds, unscaled ones by
+  /// `unscaledDelta`, each times its own time scale. Called by the engine in the tweens phase.
+  void Update(float scaledDelta, float unscaledDelta);
+
+  /// Ends every tween with this target; with `complete` they first jump to their end with
+  /// callbacks (those looping without end are just killed). Returns how many were killed.
+  int Kill(const Object& target, bool complete = false);
+  int KillById(int64_t id, bool complete = false);
+  int KillById(std::string_view id, bool complete = false);
+  int KillAll(bool complete = false);
+  /// Ends every tween at once without any callback and forgets them.
+  void Clear();
+  /// Jumps every tween of the target to its end and ends it; `withCallbacks` false skips the
+  /// step and completion callbacks. Tweens looping without end are left running and not
+  /// counted. Returns how many completed.
+  int Complete(const Object& target, bool withCallbacks = true);
+  int CompleteById(int64_t id, bool withCallbacks = true);
+  int CompleteById(std::string_view id, bool withCallbacks = true);
+  int CompleteAll(bool withCallbacks = true);
+  /// Pauses / resumes the tweens of a target, an id or all; returns how many changed.
+  int Pause(const Object& target);
+  int Play(const Object& target);
+  int PauseAll();
+  int PlayAll();
+  /// True while a tween with this target (or id) is active, playing or paused.
+  bool IsTweening(const Object& target) const;
+  bool IsTweeningId(int64_t id) const;
+  bool IsTweeningId(std::string_view id) const;
+
+  /// Active top-level tweens (sequences count once).
+  size_t ActiveCount() const;
+  /// Slots in the pool (used and free).
+  size_t PoolSize() const { return blocks_.size() * kBlockSize; }
+
+  // Subsystem.
+  void OnTweens() override;
+  void OnObjectDestroyed(Object& obj) override;
+
+  // ---- internal, for the facade and the handles ---------------------------------------------
+  detail::NewTween Create(const detail::TweenSpec& spec);
+  detail::TweenSlot* Resolve(const detail::TweenRef& r);
+  const detail::TweenSlot* Resolve(const detail::TweenRef& r) const;
+  detail::TweenExtra& ExtraOf(uint32_t index) { return blocks_[index >> kBlockShift]->extra[index & kBlockMask]; }
+  const detail::TweenExtra& ExtraOf(uint32_t index) const { return blocks_[index >> kBlockShift]->extra[index & kBlockMask]; }
+  detail::TweenSlot& SlotOf(uint32_t index) { return blocks_[index >> kBlockShift]->hot[index & kBlockMask]; }
+  const detail::TweenSlot& SlotOf(uint32_t index) const { return blocks_[index >> kBlockShift]->hot[index & kBlockMask]; }
+  uint32_t Serial() const { return serial_; }
+
+ private:
+  friend struct detail::TweenOps;
+  static constexpr uint32_t kBlockShift = 10;
+  static constexpr uint32_t kBlockSize = 1u << kBlockShift;
+  static constexpr uint32_t kBlockMask = kBlockSize - 1;
+  struct Block {
+    detail::TweenSlot hot[kBlockSize];
+    detail::TweenExtra extra[kBlockSize];
+  };
+
+  // Lifetime of slots.
+  uint32_t Allocate();
+  void Recycle(uint32_t index);
+  void Compact();
+  void KillSlot(uint32_t index, bool fireKill);
+  bool CompleteSlot(uint32_t index, bool withCallbacks);
+  bool Alive(uint32_t index, uint32_t generation) {
+    auto& s = SlotOf(index);
+    return s.generation == generation && s.state == detail::SlotState::Alive;
+  }
+
+  // Playing.
+  void Advance(uint32_t index, float delta);
+  bool Startup(uint32_t index, bool fire);
+  bool Render(uint32_t index, bool fire);
+  void SeqGoto(uint32_t index, float local, bool fire);
+  void SeqRewind(uint32_t index);
+  void NestedGoto(uint32_t index, float local, bool fire);
+  void Fire(uint32_t index, std::function<void()> detail::TweenExtra::*which);
+  bool CheckLive(uint32_t index);
+  bool WriteValue(uint32_t index, const Vec4& v);
+  float EasedProgress(detail::TweenSlot& s, detail::TweenExtra& x, float t);
+  float ChildSpan(uint32_t index);
+
+  // Identity.
+  template <class Match>
+  int KillMatching(Match&& match, bool complete);
+  template <class Match>
+  int CompleteMatching(Match&& match, bool withCallbacks);
+  template <class Match>
+  int PauseMatching(Match&& match, bool paused);
+  template <class Match>
+  bool AnyMatching(Match&& match) const;
+  void TrackBlock(detail::Liveness* block, int delta);
+
+  TweenDefaults defaults_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::vector<uint32_t> free_;
+  std::vector<uint32_t> active_;  // top-level tweens in creation order (dead ones until compaction)
+  std::vector<uint32_t> graveyard_;  // dead tweens waiting to be recycled (reused storage)
+  std::unordered_map<detail::Liveness*, int> watched_;  // blocks of targets and written objects → live tweens
+  uint32_t serial_;
+  int updating_ = 0;       // inside Update
+  int callbackDepth_ = 0;  // inside a callback
+};
+
+namespace detail {
+/// What the facade fills in to make a tween.
+struct TweenSpec {
+  Shape shape = Shape::Lerp;
+  const Accessor* access = nullptr;
+  void* object = nullptr;
+  const Object* writes = nullptr;  // object written (its liveness is checked before every touch)
+  const Object* target = nullptr;  // identity for kill/complete (usually the same object)
+  Vec4 end{};
+  float duration = 0;
+  uint32_t flags = 0;
+  Ease ease = Ease::Unset;  // Unset: the manager's default
+};
+/// A fresh tween: its slots for the facade's templates to finish, and its handle.
+struct NewTween {
+  TweenSlot* slot = nullptr;
+  TweenExtra* extra = nullptr;
+  Tween handle;
+};
+}  // namespace detail
+
+}  // namespace engine
