@@ -1,0 +1,23 @@
+#include "shell/register_components.h"
+
+#include "engine/core/component_registry.h"
+#include "shell/detail/ui_seams.h"
+#include "shell/dont_destroy_on_load_marker.h"
+#include "shell/game_manager.h"
+#include "shell/restart_scene.h"
+#include "shell/splash_loading_screen.h"
+
+namespace shell {
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+  using namespace Qarv::Vantle::SceneManagement;
+  registry.Add<GameManager>("GameManager");
+  registry.Add<SplashLoadingScreen>("SplashLoadingScreen");
+  registry.Add<RestartScene>("RestartScene");
+  registry.Add<DontDestroyOnLoadMarker>("DontDestroyOnLoadMarker");
+  registry.Add<detail::PendingText>("PendingText");
+  registry.Add<detail::PendingRawImage>("PendingRawImage");
+  registry.Add<detail::PendingButton>("PendingButton");
+}
+
+}  // namespace shell

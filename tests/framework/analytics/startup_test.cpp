@@ -1,0 +1,122 @@
+// The last stretch of start-up: both SDK waits under one budget, the minimum delay, then the
+// journey reporter and the first level scene.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "engine/scene/scene_manager.h"
+#include "framework/analytics/analytics_manager.h"
+#include "partners/social/social.h"
+#include "shell/game_manager.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using OlvantaSDK::OlvantaUI;
+using Qarv::Vantle::Analytics::AnalyticsManager;
+using Qarv::Vantle::Analytics::pending::Wexo;
+using Qarv::Vantle::SceneManagement::GameManager;
+using shell_test::ShellTest;
+
+constexpr float kFrame = 1.0f / 60;
+
+class StartupTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    Make<GameManager>("GameManager");
+    engine::SceneManager::SceneLoaded().Add([this](const std::string& name) {
+      loadedScene = name;
+      loadedAt = engine::Time::GameTime();
+    });
+  }
+  /// Game time of the level-scene request, or -1 when none was made.
+  float RequestedAt() const {
+    auto lines = LinesWith("GameManager: loading level 1 scene Tutorial1");
+    return lines.empty() ? -1 : lines[0].gameTime;
+  }
+  float InitAt() const {
+    auto lines = LinesWith("(Wexo stand-in) Init");
+    return lines.empty() ? -1 : lines[0].gameTime;
+  }
+  std::string loadedScene;
+  float loadedAt = -1;
+};
+
+TEST_F(StartupTest, BothSdksReadyAtOnceStillWaitsTwoSecondsAndAFrame) {
+  Make<OlvantaUI>("OlvantaSDK");
+  Make<AnalyticsManager>("AnalyticsManager");
+  Steps(2 * 60 + 10);
+  EXPECT_EQ(Wexo::InitCalls(), 1);
+  EXPECT_NEAR(InitAt(), kFrame, 1e-4f) << "Init follows the publisher on the first frame";
+  const float requested = RequestedAt();
+  ASSERT_GE(requested, 0) << "no level scene was requested";
+  EXPECT_GE(requested, 2.0f + kFrame - 1e-4f);
+  EXPECT_LE(requested, 2.0f + 3 * kFrame);
+  EXPECT_EQ(loadedScene, "Tutorial1");
+  EXPECT_TRUE(Logged("AnalyticsManager: no UserJourneyReporter in the scene"));
+}
+
+TEST_F(StartupTest, PublisherNeverReadySpendsTheBudgetThenGoesOn) {
+  Make<AnalyticsManager>("AnalyticsManager");
+  Steps(60 * 998);
+  EXPECT_EQ(Wexo::InitCalls(), 0);
+  Steps(60 * 2);
+  ASSERT_EQ(Wexo::InitCalls(), 1);
+  EXPECT_GE(InitAt(), 999.0f - 1e-2f);
+  EXPECT_LE(InitAt(), 999.0f + 0.1f);
+  // The minimum delay ran out long ago: one more frame, then the level.
+  const float requested = RequestedAt();
+  ASSERT_GE(requested, 0);
+  EXPECT_NEAR(requested - InitAt(), kFrame, 1e-2f);
+  Steps(5);
+  EXPECT_EQ(loadedScene, "Tutorial1");
+}
+
+TEST_F(StartupTest, BothWaitsShareOneBudget) {
+  Wexo::SetInitCompletes(false);
+  Make<AnalyticsManager>("AnalyticsManager");
+  Steps(300);
+  Make<OlvantaUI>("OlvantaSDK");  // ready after 5 s
+  Steps(60 * 994);
+  EXPECT_LT(RequestedAt(), 0) << "994 s of the studio wait, 999 s in all: still waiting";
+  Steps(60 * 2);
+  EXPECT_NEAR(InitAt(), 5.0f, 0.05f);
+  const float requested = RequestedAt();
+  ASSERT_GE(requested, 0);
+  EXPECT_NEAR(requested, 999.0f, 0.1f);
+}
+
+TEST_F(StartupTest, SocialSdkIsInitialisedAndTheAppActivated) {
+  Make<AnalyticsManager>("AnalyticsManager");
+  EXPECT_TRUE(SocialSDK::Social::IsInitialized());
+  EXPECT_TRUE(Logged("(Social) app activated"));
+}
+
+TEST_F(StartupTest, WithoutGameManagerTheRoutineEndsWithOneClearError) {
+  engine::Destroy(GameManager::Instance()->gameObject());
+  Make<OlvantaUI>("OlvantaSDK");
+  Make<AnalyticsManager>("AnalyticsManager");
+  Steps(2 * 60 + 10);
+  auto lines = LinesWith("AnalyticsManager: no GameManager to load the first level");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].type, engine::LogType::Exception);
+  EXPECT_TRUE(loadedScene.empty());
+}
+
+// The whole start-up scene as the game opens it.
+TEST_F(ShellTest, StartupSceneLoadsLevelOneAfterTheSplash) {
+  std::string loaded;
+  engine::SceneManager::SceneLoaded().Add([&](const std::string& name) { loaded = name; });
+  ASSERT_TRUE(eng->Scenes().LoadNow("Startup", engine::LoadSceneMode::Single));
+  Steps(6 * 60);
+  EXPECT_EQ(loaded, "Tutorial1");
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Tutorial1");
+  EXPECT_GE(LinesWith("Splash: LOADING").size(), 5u);
+  EXPECT_NE(GameManager::Instance(), nullptr);
+  EXPECT_NE(engine::FindObjectOfType<AnalyticsManager>(), nullptr) << "the facade survives the load";
+  EXPECT_NE(engine::FindObjectOfType<OlvantaUI>(), nullptr) << "the publisher object survives the load";
+  EXPECT_TRUE(OlvantaUI::isSDKReady);
+}
+
+}  // namespace
