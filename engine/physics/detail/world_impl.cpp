@@ -1,0 +1,722 @@
+// Structure of the physics world: attaching colliders and bodies, building their Bullet objects,
+// and bringing Bullet in line with the scene before every step and query.
+//
+// [SECTION] Bullet world and pair filter
+// [SECTION] Shapes
+// [SECTION] Attach / detach
+// [SECTION] Ownership and own objects
+// [SECTION] Bodies
+// [SECTION] Sync
+// [SECTION] Settings
+
+#include "engine/physics/detail/world_impl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/detail/bullet_math.h"
+
+namespace engine::physics::detail {
+namespace {
+
+// ---- [SECTION] Bullet world and pair filter -----------------------------------------------------
+
+// Bullet drops static–kinematic pairs by default (filter groups); we register every object with
+// layer groups instead and decide here, so that kinematic bodies report what touches scenery.
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* h0 = static_cast<const Host*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* h1 = static_cast<const Host*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!h0 || !h1) return true;
+    // Parts of one body never meet, and neither do two pieces of scenery.
+    return h0->body != h1->body;
+  }
+};
+
+class WakeCallback : public btBroadphaseAabbCallback {
+ public:
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (auto* rb = btRigidBody::upcast(obj))
+      if (!rb->isStaticOrKinematicObject() && rb->getActivationState() == ISLAND_SLEEPING) rb->activate(true);
+    return true;
+  }
+};
+
+constexpr int kShapeChanged = 1;
+constexpr int kPoseChanged = 2;
+constexpr float kMinHalfExtent = 0.0005f;
+constexpr float kBoxMargin = 0.04f;  // Bullet's default; thinner boxes get a proportionally smaller one
+constexpr float kSleepLinear = 0.1f;   // m/s; Bullet's 0.8 would stop slow slides
+constexpr float kSleepAngular = 0.1f;  // rad/s
+
+// Bullet's damping d scales velocity by (1 - d)^dt per step; we want 1 / (1 + drag * dt).
+float DampingFor(float drag, float dt) {
+  if (!(drag > 0) || !(dt > 0)) return 0;
+  float d = 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+  return std::clamp(d, 0.0f, 1.0f);
+}
+
+// ---- [SECTION] Shapes ---------------------------------------------------------------------------
+
+ScaledShape ScaleShape(const ColliderShape& s, Vec3 scale) {
+  ScaledShape out;
+  out.kind = s.kind;
+  switch (s.kind) {
+    case ColliderShape::Kind::Box:
+      out.a = std::max(std::fabs(s.size.x) * scale.x * 0.5f, kMinHalfExtent);
+      out.b = std::max(std::fabs(s.size.y) * scale.y * 0.5f, kMinHalfExtent);
+      out.c = std::max(std::fabs(s.size.z) * scale.z * 0.5f, kMinHalfExtent);
+      break;
+    case ColliderShape::Kind::Sphere:
+      out.a = std::max(std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z}), kMinHalfExtent);
+      break;
+    case ColliderShape::Kind::Capsule: {
+      int axis = (s.direction >= 0 && s.direction <= 2) ? s.direction : 1;
+      float radial = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+      float r = std::max(std::fabs(s.radius) * radial, kMinHalfExtent);
+      out.a = r;
+      out.b = std::max(0.0f, std::fabs(s.height) * scale[axis] * 0.5f - r);
+      out.c = static_cast<float>(axis);
+      break;
+    }
+  }
+  return out;
+}
+
+std::unique_ptr<btConvexShape> MakeShape(const ScaledShape& s, float& minExtent) {
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      auto box = std::make_unique<btBoxShape>(btVector3(s.a, s.b, s.c));
+      float smallest = std::min({s.a, s.b, s.c});
+      // The margin lies inside the box's extents; it must stay below the thinnest half extent.
+      box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
+      minExtent = smallest * 2;
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      minExtent = s.a * 2;
+      return std::make_unique<btSphereShape>(s.a);
+    case ColliderShape::Kind::Capsule: {
+      minExtent = s.a * 2;
+      int axis = static_cast<int>(s.c);
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(s.a, s.b * 2);
+      if (axis == 2) return std::make_unique<btCapsuleShapeZ>(s.a, s.b * 2);
+      return std::make_unique<btCapsuleShape>(s.a, s.b * 2);
+    }
+  }
+  minExtent = 0;
+  return nullptr;
+}
+
+template <class T>
+void SwapRemove(std::vector<std::unique_ptr<T>>& v, T* item) {
+  size_t i = item->slot;
+  if (i + 1 != v.size()) {
+    std::swap(v[i], v.back());
+    v[i]->slot = i;
+  }
+  v.pop_back();
+}
+
+}  // namespace
+
+WorldImpl::WorldImpl(const PhysicsSettings& settings)
+    : filter_(std::make_unique<PairFilter>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
+      gravity_(settings.gravity),
+      masks_(settings.CollisionMasks()),
+      queriesHitTriggers_(settings.queriesHitTriggers) {
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(ToBt(gravity_));
+  // Static objects get their bounds updated when they move, not every step.
+  world_->setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& b : bodies_) {
+    RemoveBodyFromWorld(*b);
+    b->rb->state_ = nullptr;
+  }
+  for (auto& c : colliders_) {
+    RemoveOwnObject(*c);
+    c->collider->state_ = nullptr;
+  }
+  bodies_.clear();
+  colliders_.clear();
+  retired_.clear();
+}
+
+// ---- [SECTION] Attach / detach ------------------------------------------------------------------
+
+void WorldImpl::Attach(Collider& c) {
+  if (c.state_) return;
+  auto s = std::make_unique<ColliderState>();
+  s->world = this;
+  s->collider = &c;
+  s->id = nextId_++;
+  s->slot = colliders_.size();
+  s->layer = c.gameObject().Layer();
+  s->trigger = c.IsTrigger();
+  s->host.parts = {s.get()};
+  s->host.trigger = s->trigger;
+  c.state_ = s.get();
+  ColliderState& ref = *s;
+  colliders_.push_back(std::move(s));
+  SetOwner(ref, FindOwner(c));
+}
+
+void WorldImpl::Detach(Collider& c) {
+  ColliderState* s = c.state_;
+  if (!s) return;
+  EndPairsOf(*s);
+  // Bodies resting on it are not tested any more: wake them so that they notice it is gone.
+  if (s->shape && s->placed) {
+    btVector3 min, max;
+    s->shape->getAabb(s->body ? s->body->body->getWorldTransform() * s->local : s->local, min, max);
+    WakeAround(min, max);
+  }
+  RemoveOwnObject(*s);
+  SetOwner(*s, nullptr);
+  if (s->shape) retired_.push_back(std::move(s->shape));
+  c.state_ = nullptr;
+  SwapRemove(colliders_, s);
+}
+
+void WorldImpl::Attach(Rigidbody& rb) {
+  if (rb.state_) return;
+  auto b = std::make_unique<BodyState>();
+  b->world = this;
+  b->rb = &rb;
+  b->slot = bodies_.size();
+  b->placeholder = std::make_unique<btSphereShape>(0.5f);
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->placeholder.get());
+  b->body = std::make_unique<btRigidBody>(info);
+  b->body->setUserPointer(&b->host);
+  b->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+  b->host.body = b.get();
+  rb.state_ = b.get();
+  BodyState& ref = *b;
+  bodies_.push_back(std::move(b));
+  ApplyBodyProperties(ref, lastStep_);
+  ref.body->setLinearVelocity(ToBt(rb.velocity_));
+  ref.body->setAngularVelocity(ToBt(rb.angularVelocity_ * kDeg2Rad));
+  // Colliders already in the world on this object or below it now belong to the body.
+  membershipDirty_ = true;
+}
+
+void WorldImpl::Detach(Rigidbody& rb) {
+  BodyState* b = rb.state_;
+  if (!b) return;
+  if (b->inWorld) {
+    const btBroadphaseProxy* p = b->body->getBroadphaseHandle();
+    WakeAround(p->m_aabbMin, p->m_aabbMax);
+  }
+  RemoveBodyFromWorld(*b);
+  rb.velocity_ = FromBt(b->body->getLinearVelocity());
+  rb.angularVelocity_ = FromBt(b->body->getAngularVelocity()) * kRad2Deg;
+  std::vector<ColliderState*> members = b->members;
+  for (ColliderState* m : members) SetOwner(*m, nullptr);
+  membershipDirty_ = true;  // they may belong to a body further up now
+  if (b->compound) retired_.push_back(std::move(b->compound));
+  rb.state_ = nullptr;
+  SwapRemove(bodies_, b);
+}
+
+void WorldImpl::BodyChanged(BodyState& b, bool kinematicChanged) {
+  if (kinematicChanged) {
+    RemoveBodyFromWorld(b);
+    b.topologyDirty = true;
+  }
+  b.propsDirty = true;
+  // Mass and damping apply at once, so that an impulse right after SetMass uses the new mass.
+  if (!b.rb->IsKinematic() && !b.topologyDirty) ApplyBodyProperties(b, lastStep_);
+}
+
+void WorldImpl::Forget(Object& obj) {
+  if (auto* c = dynamic_cast<Collider*>(&obj)) {
+    if (c->state_) Detach(*c);
+    // Events of this collider not yet delivered: its side is gone, the other side still hears the end.
+    std::vector<std::pair<const Collider*, const Collider*>> dropped;  // pairs whose begin never got out
+    if (delivering_) {
+      for (size_t i = deliveringIndex_ + 1; i < delivering_->size(); ++i) {
+        PendingEvent& e = (*delivering_)[i];
+        if (e.a.collider.Get() != c && e.b.collider.Get() != c) continue;
+        bool isEnd = e.kind == PendingEvent::Kind::TriggerExit || e.kind == PendingEvent::Kind::CollisionExit;
+        if (isEnd) DeliverToSurvivor(e, *c);
+        else dropped.push_back({e.a.collider.Get(), e.b.collider.Get()});
+        e.a.collider.Reset();
+        e.b.collider.Reset();
+      }
+    }
+    std::vector<PendingEvent> ends;
+    for (size_t i = 0; i < pendingExits_.size();) {
+      PendingEvent& e = pendingExits_[i];
+      if (e.a.collider.Get() == c || e.b.collider.Get() == c) {
+        ends.push_back(std::move(e));
+        pendingExits_.erase(pendingExits_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    for (auto& e : ends) {
+      auto same = [&](const std::pair<const Collider*, const Collider*>& p) {
+        return (p.first == e.a.collider.Get() && p.second == e.b.collider.Get()) ||
+               (p.first == e.b.collider.Get() && p.second == e.a.collider.Get());
+      };
+      if (std::find_if(dropped.begin(), dropped.end(), same) != dropped.end()) continue;
+      DeliverToSurvivor(e, *c);
+    }
+  } else if (auto* rb = dynamic_cast<Rigidbody*>(&obj)) {
+    if (rb->state_) Detach(*rb);
+  }
+}
+
+// ---- [SECTION] Ownership and own objects --------------------------------------------------------
+
+BodyState* WorldImpl::FindOwner(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->Parent())
+    for (const auto& comp : t->gameObject().Components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+        if (rb->state_) return rb->state_;
+  return nullptr;
+}
+
+void WorldImpl::SetOwner(ColliderState& s, BodyState* owner) {
+  BodyState* old = s.body;
+  if (old == owner) return;
+  if (old) {
+    auto& m = old->members;
+    m.erase(std::remove(m.begin(), m.end(), &s), m.end());
+    if (!s.trigger) {
+      // The compound still points at this collider's shape: keep the body out until rebuilt.
+      RemoveBodyFromWorld(*old);
+      old->topologyDirty = true;
+    }
+  }
+  RemoveOwnObject(s);
+  s.body = owner;
+  s.host.body = owner;
+  s.childIndex = -1;
+  s.placed = false;
+  s.dirty = true;
+  if (owner) {
+    owner->members.push_back(&s);
+    if (!s.trigger) {
+      RemoveBodyFromWorld(*owner);
+      owner->topologyDirty = true;
+    }
+  }
+}
+
+void WorldImpl::RemoveOwnObject(ColliderState& s) {
+  if (!s.objectInWorld) return;
+  world_->removeCollisionObject(s.object.get());
+  s.objectInWorld = false;
+}
+
+void WorldImpl::AddOwnObject(ColliderState& s) {
+  if (!s.object) {
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setUserPointer(&s.host);
+  }
+  s.host.parts = {&s};
+  s.host.body = s.body;
+  s.host.trigger = s.trigger;
+  s.object->setCollisionShape(s.shape.get());
+  int flags = s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  s.object->setCollisionFlags(flags);
+  // Scenery rests like Bullet's static bodies; triggers of bodies stay awake so that their pairs
+  // with resting scenery keep being tested.
+  s.object->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  s.object->setWorldTransform(s.body ? s.body->body->getWorldTransform() * s.local : s.local);
+  world_->addCollisionObject(s.object.get(), static_cast<int>(Group(s.layer)), static_cast<int>(masks_[s.layer]));
+  s.objectInWorld = true;
+  s.refilter = false;
+  if (!s.body) {
+    const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
+    WakeAround(p->m_aabbMin, p->m_aabbMax);
+  }
+}
+
+void WorldImpl::PlaceOwnObject(ColliderState& s, const btTransform& pose) {
+  if (!s.objectInWorld || NearlyEqual(pose, s.object->getWorldTransform())) return;
+  const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
+  btVector3 oldMin = p->m_aabbMin, oldMax = p->m_aabbMax;
+  s.object->setWorldTransform(pose);
+  world_->updateSingleAabb(s.object.get());
+  if (!s.body) {
+    // Resting bodies are not tested against resting scenery: wake those the move concerns.
+    WakeAround(oldMin, oldMax);
+    WakeAround(p->m_aabbMin, p->m_aabbMax);
+  }
+}
+
+void WorldImpl::WakeAround(const btVector3& min, const btVector3& max) {
+  WakeCallback wake;
+  broadphase_->aabbTest(min, max, wake);
+}
+
+// ---- [SECTION] Bodies ---------------------------------------------------------------------------
+
+void WorldImpl::RemoveBodyFromWorld(BodyState& b) {
+  if (!b.inWorld) return;
+  world_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void WorldImpl::ApplyBodyProperties(BodyState& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  b.propsDirty = false;
+  b.dampingStep = dt;
+  if (rb.IsKinematic()) return;
+  float mass = std::max(rb.Mass(), 1e-6f);
+  btVector3 inertia(0, 0, 0);
+  body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+  body.setMassProps(mass, inertia);
+  body.updateInertiaTensor();
+  if (rb.UseGravity()) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(ToBt(gravity_));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  RigidbodyConstraints c = rb.Constraints();
+  auto free = [&](RigidbodyConstraints f) { return HasConstraint(c, f) ? 0.0f : 1.0f; };
+  btVector3 lin(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                free(RigidbodyConstraints::FreezePositionZ));
+  btVector3 ang(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                free(RigidbodyConstraints::FreezeRotationZ));
+  body.setLinearFactor(lin);
+  body.setAngularFactor(ang);
+  // Bullet integrates the position from the velocity itself: frozen axes must hold no velocity.
+  body.setLinearVelocity(body.getLinearVelocity() * lin);
+  body.setAngularVelocity(body.getAngularVelocity() * ang);
+  body.setDamping(DampingFor(rb.Drag(), dt), DampingFor(rb.AngularDrag(), dt));
+}
+
+void WorldImpl::RebuildBody(BodyState& b) {
+  RemoveBodyFromWorld(b);
+  btRigidBody& body = *b.body;
+  Rigidbody& rb = *b.rb;
+
+  std::vector<ColliderState*> solids;
+  for (ColliderState* m : b.members) {
+    m->childIndex = -1;
+    if (!m->trigger && m->shape) solids.push_back(m);
+  }
+  b.host.parts = solids;
+  btCollisionShape* shape = b.placeholder.get();
+  if (solids.size() == 1 && NearlyIdentity(solids[0]->local)) {
+    shape = solids[0]->shape.get();
+    if (b.compound) retired_.push_back(std::move(b.compound));
+  } else if (!solids.empty()) {
+    auto compound = std::make_unique<btCompoundShape>(solids.size() > 8, static_cast<int>(solids.size()));
+    for (size_t i = 0; i < solids.size(); ++i) {
+      compound->addChildShape(solids[i]->local, solids[i]->shape.get());
+      solids[i]->childIndex = static_cast<int>(i);
+    }
+    if (b.compound) retired_.push_back(std::move(b.compound));
+    b.compound = std::move(compound);
+    shape = b.compound.get();
+  } else if (b.compound) {
+    retired_.push_back(std::move(b.compound));
+  }
+  body.setCollisionShape(shape);
+
+  uint32_t group = 0, mask = 0;
+  float minExtent = std::numeric_limits<float>::max();
+  for (ColliderState* s : solids) {
+    group |= Group(s->layer);
+    mask |= masks_[s->layer];
+    minExtent = std::min(minExtent, s->minExtent);
+  }
+
+  bool kinematic = rb.IsKinematic();
+  bool switched = b.everBuilt && b.builtKinematic != kinematic;
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (switched) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  if (kinematic) {
+    // setMassProps(0) marks the body static; a kinematic body is "static" with the kinematic flag.
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setCcdMotionThreshold(0);
+    // Kinematic bodies must never sleep, or their pairs with resting scenery stop being tested.
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    b.propsDirty = false;
+  } else {
+    body.setCollisionFlags(flags);
+    ApplyBodyProperties(b, lastStep_);
+    if (!solids.empty()) {
+      body.setCcdMotionThreshold(minExtent * 0.5f);
+      body.setCcdSweptSphereRadius(minExtent * 0.2f);
+    } else {
+      body.setCcdMotionThreshold(0);
+    }
+    body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
+  b.builtKinematic = kinematic;
+  b.everBuilt = true;
+  world_->addRigidBody(&body, static_cast<int>(group), static_cast<int>(mask));
+  b.inWorld = true;
+  b.topologyDirty = false;
+}
+
+// ---- [SECTION] Sync -----------------------------------------------------------------------------
+
+int WorldImpl::PlaceCollider(ColliderState& s, const btTransform* bodyPose) {
+  Collider& c = *s.collider;
+  const Transform& t = c.transform();
+  Vec3 scale = t.LossyScale();
+  Vec3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+  ScaledShape scaled = ScaleShape(c.Shape(), absScale);
+  int changes = 0;
+  if (!s.shape || !(scaled == s.scaled)) {
+    // Bullet objects may still point at the old shape until they are rebuilt in this sync.
+    if (s.shape) retired_.push_back(std::move(s.shape));
+    s.shape = MakeShape(scaled, s.minExtent);
+    s.scaled = scaled;
+    changes |= kShapeChanged;
+  }
+  Quat rot = t.Rotation();
+  btTransform world(ToBt(rot), ToBt(t.Position() + rot * Scale(c.Center(), scale)));
+  btTransform local = bodyPose ? bodyPose->inverseTimes(world) : world;
+  if (!s.placed || !NearlyEqual(local, s.local)) {
+    s.local = local;
+    changes |= kPoseChanged;
+  }
+  s.placed = true;
+  return changes;
+}
+
+void WorldImpl::SyncBody(BodyState& b, bool forStep) {
+  btRigidBody& body = *b.body;
+  const Transform& t = b.rb->transform();
+  uint64_t signature = ChainSignature(&t);
+  bool moved = !b.placed || signature != b.signature;
+  std::optional<btTransform> transformPose;
+  auto pose = [&]() -> const btTransform& {
+    if (!transformPose) transformPose = PoseOf(t);
+    return *transformPose;
+  };
+  if (b.propsDirty || (b.dampingStep != lastStep_ && !b.rb->IsKinematic())) ApplyBodyProperties(b, lastStep_);
+
+  if (moved) {
+    // Moved by code (or new): a teleport. The velocity is kept; a kinematic body gets none from it.
+    b.signature = signature;
+    b.placed = true;
+    b.teleported = true;
+    body.setWorldTransform(pose());
+    body.setInterpolationWorldTransform(pose());
+    if (!b.rb->IsKinematic()) body.activate(true);
+  }
+
+  for (ColliderState* m : b.members) {
+    uint64_t ms = ChainSignature(&m->collider->transform(), &t);
+    if (!moved && !m->dirty && m->placed && ms == m->signature) continue;
+    m->signature = ms;
+    m->dirty = false;
+    int changes = PlaceCollider(*m, &pose());
+    if (m->trigger) {
+      if ((changes & kShapeChanged) || m->refilter) RemoveOwnObject(*m);
+    } else if (changes & kShapeChanged) {
+      RemoveBodyFromWorld(b);
+      b.topologyDirty = true;
+    } else if ((changes & kPoseChanged) && !b.topologyDirty) {
+      if (b.compound && m->childIndex >= 0) {
+        b.compound->updateChildTransform(m->childIndex, m->local, true);
+        if (b.inWorld) world_->updateSingleAabb(&body);
+      } else {
+        RemoveBodyFromWorld(b);
+        b.topologyDirty = true;
+      }
+    }
+  }
+
+  if (b.topologyDirty) RebuildBody(b);
+  else if (moved && b.inWorld) world_->updateSingleAabb(&body);
+
+  if (forStep && (b.movePosition || b.moveRotation)) {
+    btTransform target = body.getWorldTransform();
+    if (b.movePosition) target.setOrigin(*b.movePosition);
+    if (b.moveRotation) target.setRotation(*b.moveRotation);
+    b.movePosition.reset();
+    b.moveRotation.reset();
+    body.setWorldTransform(target);
+    if (b.rb->IsKinematic()) {
+      // The interpolation pose stays where the body was: Bullet derives the kinematic velocity
+      // from the two, so the body pushes what lies on its way.
+      b.movedByTarget = true;
+    } else {
+      body.setInterpolationWorldTransform(target);
+      body.activate(true);
+      b.teleported = true;
+    }
+    if (b.inWorld) world_->updateSingleAabb(&body);
+  }
+
+  const btTransform& current = body.getWorldTransform();
+  for (ColliderState* m : b.members) {
+    if (!m->trigger) continue;
+    if (!m->objectInWorld) AddOwnObject(*m);
+    else PlaceOwnObject(*m, current * m->local);
+  }
+
+  if (forStep) {
+    b.prevDetect = b.lastDetect;
+    b.sweepThisStep = b.hasLastDetect && !b.teleported;
+    b.lastDetect = current;
+    b.hasLastDetect = true;
+    b.teleported = false;
+    b.activeAtStep = body.isActive();
+    b.stepVelocity = body.getLinearVelocity();
+  }
+}
+
+void WorldImpl::SyncStatic(ColliderState& s) {
+  uint64_t signature = ChainSignature(&s.collider->transform());
+  bool moved = !s.placed || signature != s.signature;
+  if (!moved && !s.dirty && s.objectInWorld && !s.refilter) return;
+  s.signature = signature;
+  s.dirty = false;
+  int changes = PlaceCollider(s, nullptr);
+  if (!s.objectInWorld || (changes & kShapeChanged) || s.refilter) {
+    if (s.objectInWorld) {
+      const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
+      WakeAround(p->m_aabbMin, p->m_aabbMax);
+    }
+    RemoveOwnObject(s);
+    AddOwnObject(s);
+  } else if (changes & kPoseChanged) {
+    PlaceOwnObject(s, s.local);
+  }
+}
+
+void WorldImpl::SyncInternal(bool forStep) {
+  if (filtersDirty_) {
+    for (auto& b : bodies_) {
+      RemoveBodyFromWorld(*b);
+      b->topologyDirty = true;
+    }
+    for (auto& c : colliders_) c->refilter = true;
+    filtersDirty_ = false;
+  }
+  // Ownership, layers and trigger flags first: they decide which Bullet object a collider is part of.
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderState& s = *colliders_[i];
+    const Transform* stop = s.body ? &s.body->rb->transform() : nullptr;
+    if (membershipDirty_ || !s.placed || ChainSignature(&s.collider->transform(), stop) != s.signature) {
+      BodyState* owner = FindOwner(*s.collider);
+      if (owner != s.body) SetOwner(s, owner);
+    }
+    int layer = s.collider->gameObject().Layer();
+    bool trigger = s.collider->IsTrigger();
+    if (layer != s.layer || trigger != s.trigger) {
+      bool triggerChanged = trigger != s.trigger;
+      s.layer = layer;
+      s.trigger = trigger;
+      s.host.trigger = trigger;
+      s.dirty = true;
+      s.refilter = true;
+      if (triggerChanged) RemoveOwnObject(s);
+      if (s.body && (triggerChanged || !trigger)) {
+        RemoveBodyFromWorld(*s.body);
+        s.body->topologyDirty = true;
+      }
+    }
+  }
+  membershipDirty_ = false;
+  for (auto& b : bodies_) SyncBody(*b, forStep);
+  for (auto& c : colliders_)
+    if (!c->body) SyncStatic(*c);
+  retired_.clear();
+}
+
+void WorldImpl::Sync() {
+  SyncInternal(false);
+  if (aabbsStale_) {
+    // Bullet refreshes bounds at the start of a step; queries between steps need them now.
+    world_->updateAabbs();
+    aabbsStale_ = false;
+  }
+}
+
+// ---- [SECTION] Settings -------------------------------------------------------------------------
+
+void WorldImpl::SetGravity(Vec3 g) {
+  gravity_ = g;
+  world_->setGravity(ToBt(g));
+  for (auto& b : bodies_)
+    if (!b->rb->IsKinematic() && b->rb->UseGravity()) b->body->setGravity(ToBt(g));
+}
+
+bool WorldImpl::LayersCollide(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return (masks_[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+void WorldImpl::SetLayersCollide(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+  if (LayersCollide(a, b) == collide) return;
+  if (collide) {
+    masks_[static_cast<size_t>(a)] |= 1u << b;
+    masks_[static_cast<size_t>(b)] |= 1u << a;
+  } else {
+    masks_[static_cast<size_t>(a)] &= ~(1u << b);
+    masks_[static_cast<size_t>(b)] &= ~(1u << a);
+  }
+  filtersDirty_ = true;
+}
+
+uint32_t WorldImpl::LayerMask(int layer) const {
+  if (layer < 0 || layer >= kLayerCount) return 0;
+  return masks_[static_cast<size_t>(layer)];
+}
+
+int WorldImpl::ManifoldCount() const { return dispatcher_->getNumManifolds(); }
+
+// ---- bodies' accessors --------------------------------------------------------------------------
+
+void WorldImpl::ApplyVelocity(BodyState& b, Vec3 v) {
+  b.body->setLinearVelocity(ToBt(v) * b.body->getLinearFactor());
+  b.body->activate(true);
+}
+
+void WorldImpl::ApplyAngularVelocity(BodyState& b, Vec3 w) {
+  b.body->setAngularVelocity(ToBt(w) * b.body->getAngularFactor());
+  b.body->activate(true);
+}
+
+void WorldImpl::ApplyForce(BodyState& b, Vec3 f, ForceMode mode) {
+  btRigidBody& body = *b.body;
+  float inv = body.getInvMass();
+  float mass = inv > 0 ? 1.0f / inv : 0.0f;
+  switch (mode) {
+    case ForceMode::Force: body.applyCentralForce(ToBt(f)); break;
+    case ForceMode::Acceleration: body.applyCentralForce(ToBt(f * mass)); break;
+    case ForceMode::Impulse: body.applyCentralImpulse(ToBt(f)); break;
+    case ForceMode::VelocityChange: body.applyCentralImpulse(ToBt(f * mass)); break;
+  }
+  body.activate(true);
+}
+
+}  // namespace engine::physics::detail

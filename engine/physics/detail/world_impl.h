@@ -1,0 +1,248 @@
+#pragma once
+// Internals of the physics world: the Bullet objects behind colliders and bodies, the touching-pair
+// tracker and the event queue. No compatibility promise; include only from engine/physics.
+//
+// [SECTION] Bullet object ownership
+//   Every Bullet collision object's user pointer is a Host: the colliders it stands for, by compound
+//   child index, and the body it belongs to. A body (Rigidbody) owns one btRigidBody whose shape is
+//   its one solid collider's shape (when that collider sits at the body's origin) or a compound of
+//   all its solid colliders. Static colliders and every trigger collider own a collision object of
+//   their own; triggers of a body follow the body. Shapes belong to their collider's state.
+// [SECTION] Events
+//   After each step the touching collider pairs are read from Bullet's contact manifolds (one entry
+//   per collider pair however many manifolds Bullet holds), and a body collider that moved further
+//   than its own size is swept, so that it cannot skip a trigger. The set is diffed against the
+//   previous step's; begins and ends become events, delivered once the step is over.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/ray.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics::detail {
+
+struct BodyState;
+struct ColliderState;
+
+/// What a Bullet collision object stands for (its user pointer).
+struct Host {
+  BodyState* body = nullptr;            ///< null for a static collider
+  std::vector<ColliderState*> parts;    ///< by compound child index; one entry for a plain shape
+  bool trigger = false;                 ///< a trigger volume's own object
+  /// The collider of a compound child index (or of a plain shape for -1); nullptr when empty.
+  ColliderState* Part(int index) const {
+    if (parts.empty()) return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= parts.size()) return parts[0];
+    return parts[static_cast<size_t>(index)];
+  }
+};
+
+/// A collider's shape after world scaling: when it changes, the Bullet shape is rebuilt.
+struct ScaledShape {
+  ColliderShape::Kind kind = ColliderShape::Kind::Box;
+  float a = 0, b = 0, c = 0;  // box half extents; sphere radius; capsule radius, half cylinder, axis
+  bool operator==(const ScaledShape&) const = default;
+};
+
+class WorldImpl;
+
+struct ColliderState {
+  WorldImpl* world = nullptr;
+  Collider* collider = nullptr;
+  uint32_t id = 0;                       ///< never reused; pair keys are made of ids
+  size_t slot = 0;                       ///< index in WorldImpl::colliders_
+  BodyState* body = nullptr;             ///< owning body, or null when static
+  int layer = 0;
+  bool trigger = false;
+  bool dirty = true;                     ///< shape, centre or trigger flag changed
+  bool refilter = false;                 ///< layer or trigger flag changed: re-add the own object
+  bool placed = false;                   ///< local pose and shape computed at least once
+  uint64_t signature = 0;                ///< ChainSignature up to the owning body (or the root)
+  ScaledShape scaled;
+  std::unique_ptr<btConvexShape> shape;
+  float minExtent = 0;                   ///< smallest world extent of the shape (metres)
+  btTransform local = btTransform::getIdentity();  ///< pose relative to the body; world pose when static
+  // Own collision object: static colliders and triggers of bodies.
+  std::unique_ptr<btCollisionObject> object;
+  Host host;
+  bool objectInWorld = false;
+  int childIndex = -1;                   ///< in the body's compound; -1 when the body uses the shape directly
+};
+
+struct BodyState {
+  WorldImpl* world = nullptr;
+  Rigidbody* rb = nullptr;
+  size_t slot = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  ///< shape of a body without solid colliders
+  Host host;
+  std::vector<ColliderState*> members;         ///< every collider that belongs to it
+  bool inWorld = false;
+  bool topologyDirty = true;                   ///< members, their shapes or local poses changed
+  bool propsDirty = true;                      ///< mass, damping, gravity or constraints changed
+  bool builtKinematic = false;
+  bool placed = false;
+  uint64_t signature = 0;                      ///< ChainSignature of the body's transform
+  float dampingStep = -1;                      ///< step the damping factors were computed for
+  std::optional<btVector3> movePosition;
+  std::optional<btQuaternion> moveRotation;
+  bool movedByTarget = false;                  ///< this step's pose came from MovePosition/MoveRotation
+  bool teleported = true;                      ///< moved by code since the last step (no sweep)
+  bool hasLastDetect = false;
+  btTransform lastDetect = btTransform::getIdentity();   ///< pose at the previous step's detection
+  btTransform prevDetect = btTransform::getIdentity();
+  bool sweepThisStep = false;
+  bool activeAtStep = false;                   ///< awake when the step began (poses to write back)
+  bool everBuilt = false;
+  btVector3 stepVelocity{0, 0, 0};             ///< velocity at the start of the step (dynamic)
+};
+
+/// Both sides of an event, held weakly: a callback may destroy anything.
+struct EventSide {
+  Ref<Collider> collider;
+  Ref<Rigidbody> body;
+  Vec3 velocity{};
+};
+
+struct RawContact {
+  Vec3 pointA, pointB, normalOnB;  // normalOnB points from B towards A
+  float distance = 0;
+};
+
+struct PendingEvent {
+  enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+  Kind kind = Kind::TriggerEnter;
+  EventSide a, b;
+  std::vector<RawContact> contacts;
+};
+
+/// A collider pair touching at the last step; a < b by id.
+struct TouchingPair {
+  ColliderState* a = nullptr;
+  ColliderState* b = nullptr;
+  bool trigger = false;
+  uint64_t seen = 0;   ///< step index it was last found touching
+  uint64_t born = 0;   ///< step index it began
+};
+
+class WorldImpl {
+ public:
+  explicit WorldImpl(const PhysicsSettings& settings);
+  ~WorldImpl();
+  WorldImpl(const WorldImpl&) = delete;
+  WorldImpl& operator=(const WorldImpl&) = delete;
+
+  // Components.
+  void Attach(Collider& c);
+  void Detach(Collider& c);
+  void Attach(Rigidbody& rb);
+  void Detach(Rigidbody& rb);
+  void BodyChanged(BodyState& b, bool kinematicChanged);
+  void Forget(Object& obj);
+
+  // Frame.
+  void Step(float dt);
+  /// Brings Bullet in line with the scene: structure, shapes, layers and moved transforms.
+  void Sync();
+
+  // Settings.
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(Vec3 g);
+  bool LayersCollide(int a, int b) const;
+  void SetLayersCollide(int a, int b, bool collide);
+  uint32_t LayerMask(int layer) const;
+  bool QueriesHitTriggers() const { return queriesHitTriggers_; }
+  void SetQueriesHitTriggers(bool v) { queriesHitTriggers_ = v; }
+
+  // Queries.
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask, bool hitTriggers);
+
+  // Diagnostics for tests and benchmarks.
+  int ManifoldCount() const;
+  size_t TouchingPairCount() const { return pairs_.size(); }
+
+  // Bodies (for Rigidbody's accessors).
+  void ApplyVelocity(BodyState& b, Vec3 v);
+  void ApplyAngularVelocity(BodyState& b, Vec3 radiansPerSecond);
+  void ApplyForce(BodyState& b, Vec3 f, ForceMode mode);
+
+ private:
+  // Structure.
+  BodyState* FindOwner(const Collider& c) const;
+  void SetOwner(ColliderState& s, BodyState* owner);
+  void RemoveOwnObject(ColliderState& s);
+  void AddOwnObject(ColliderState& s);
+  void RemoveBodyFromWorld(BodyState& b);
+  void RebuildBody(BodyState& b);
+  void ApplyBodyProperties(BodyState& b, float dt);
+  void WakeAround(const btVector3& min, const btVector3& max);
+  int PlaceCollider(ColliderState& s, const btTransform* bodyPose);
+  void PlaceOwnObject(ColliderState& s, const btTransform& pose);
+  void SyncBody(BodyState& b, bool forStep);
+  void SyncStatic(ColliderState& s);
+  void SyncInternal(bool forStep);
+  uint32_t Group(int layer) const { return 1u << layer; }
+
+  // Events.
+  void EndPairsOf(ColliderState& s);
+  void CollectTouching(std::vector<PendingEvent>& events);
+  void SweepMovers(std::vector<std::pair<ColliderState*, ColliderState*>>& passThrough);
+  EventSide SideOf(ColliderState& s) const;
+  void Deliver(std::vector<PendingEvent>& events);
+  /// Delivers to one side (both the collider's object and its body's object).
+  void DeliverSide(PendingEvent& e, bool toA);
+  void DeliverToSurvivor(PendingEvent& e, const Collider& dying);
+  void WriteBack();
+
+  static uint64_t Key(const ColliderState& a, const ColliderState& b) {
+    uint32_t lo = a.id < b.id ? a.id : b.id, hi = a.id < b.id ? b.id : a.id;
+    return (static_cast<uint64_t>(lo) << 32) | hi;
+  }
+
+  // Declared in construction order; destroyed in reverse (the world before what it uses).
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<ColliderState>> colliders_;
+  std::vector<std::unique_ptr<BodyState>> bodies_;
+  uint32_t nextId_ = 1;
+  bool membershipDirty_ = false;
+  bool filtersDirty_ = false;
+  bool aabbsStale_ = false;
+  float lastStep_ = 0.02f;
+
+  Vec3 gravity_;
+  std::array<uint32_t, kLayerCount> masks_;
+  bool queriesHitTriggers_ = true;
+
+  uint64_t step_ = 0;
+  std::unordered_map<uint64_t, TouchingPair> pairs_;
+  std::vector<PendingEvent> pendingExits_;  ///< pairs ended by switching off, delivered at the next step
+  std::vector<std::unique_ptr<btCollisionShape>> retired_;  ///< shapes Bullet may still point at until the next sync
+  // The events being delivered, so that destroying a collider mid-delivery can settle its events.
+  std::vector<PendingEvent>* delivering_ = nullptr;
+  size_t deliveringIndex_ = 0;
+  // Scratch reused every step.
+  std::vector<uint64_t> newPairs_;
+  std::vector<std::pair<uint64_t, const btPersistentManifold*>> newManifolds_;
+  std::vector<uint64_t> ended_;
+};
+
+}  // namespace engine::physics::detail
