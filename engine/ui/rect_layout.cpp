@@ -95,7 +95,11 @@ bool ScreenToLocal(const Mat4& toScreen, Vec2 screen, Vec2* local) {
   const auto& m = toScreen.m;
   float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
   float det = a * d - b * c;
-  if (std::fabs(det) < 1e-12f) return false;
+  // Relative to the axes' lengths, so that an edge-on plane (cos 90° is not exactly 0 in
+  // floats) counts as collapsed whatever the scale.
+  float lenX = std::sqrt(a * a + c * c + m[0][2] * m[0][2]);
+  float lenY = std::sqrt(b * b + d * d + m[1][2] * m[1][2]);
+  if (lenX * lenY < 1e-12f || std::fabs(det) < 1e-6f * lenX * lenY) return false;
   float x = screen.x - m[3][0], y = screen.y - m[3][1];
   if (local) *local = {(d * x - b * y) / det, (a * y - c * x) / det};
   return true;
