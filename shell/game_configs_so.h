@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/sprite.h"
 #include "engine/scene/asset.h"
 
 namespace Qarv::Vantle {
@@ -23,8 +24,8 @@ class GameConfigsSO : public engine::Asset {
   std::string socialAppID;
   int32_t iosBuildNo = 0;
   int32_t drdBuildNo = 1;
-  /// Name of the product icon image ("" for none).
-  std::string icon;
+  /// The product icon (a texture asset by name); nullptr for none.
+  engine::Texture* icon = nullptr;
 
   GameConfigsSO() = default;
   /// Defaults, then every field of `other` except olvantaGameSecret and icon.

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "shell/detail/tween_seam.h"
+#include "engine/tween/tweens.h"
 #include "shell/game_settings.h"
 #include "shell/player_pref_keys.h"
 
@@ -57,7 +57,9 @@ const SceneReference& GameManager::LevelScene(const SceneLoadSettingsSO& setting
 }
 
 void GameManager::LoadCurrentLevelScene(bool showLoadingScene) {
-  shell::detail::CompleteAndClearAllTweens();
+  // Nothing of the old scene may animate into the new one, and no completion action may run.
+  engine::Tweens::CompleteAll(false);
+  engine::Tweens::Clear();
   if (!sceneLoadSettingsSo)
     throw engine::MissingObjectError(std::string("GameManager: cannot load a level, the asset \"") +
                                      GameSettings::SETTINGSFILEPATH + "\" gave no scene lists");

@@ -1,7 +1,6 @@
 #include "shell/register_components.h"
 
 #include "engine/core/component_registry.h"
-#include "shell/detail/ui_seams.h"
 #include "shell/dont_destroy_on_load_marker.h"
 #include "shell/game_manager.h"
 #include "shell/restart_scene.h"
@@ -15,9 +14,6 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<SplashLoadingScreen>("SplashLoadingScreen");
   registry.Add<RestartScene>("RestartScene");
   registry.Add<DontDestroyOnLoadMarker>("DontDestroyOnLoadMarker");
-  registry.Add<detail::PendingText>("PendingText");
-  registry.Add<detail::PendingRawImage>("PendingRawImage");
-  registry.Add<detail::PendingButton>("PendingButton");
 }
 
 }  // namespace shell

@@ -7,8 +7,7 @@ class ComponentRegistry;
 
 namespace shell {
 
-/// Registers GameManager, SplashLoadingScreen, RestartScene, DontDestroyOnLoadMarker and the
-/// interim UI widgets PendingText, PendingRawImage and PendingButton.
+/// Registers GameManager, SplashLoadingScreen, RestartScene and DontDestroyOnLoadMarker.
 void RegisterComponents(engine::ComponentRegistry& registry);
 
 }  // namespace shell

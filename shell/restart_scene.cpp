@@ -4,13 +4,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "framework/analytics/analytics_manager.h"
-#include "shell/detail/ui_seams.h"
+#include "engine/ui/button.h"
 #include "shell/game_manager.h"
 #include "shell/player_pref_keys.h"
 
 namespace Qarv::Vantle::SceneManagement {
 
-using Button = shell::detail::PendingButton;
+using engine::Button;
 
 void RestartScene::Awake() {
   if (auto* button = gameObject().GetComponent<Button>()) button->onClick.Add(this, &RestartScene::OnClick);

@@ -43,7 +43,7 @@ void SplashLoadingScreen::Setup() {
     engine::Log::Error(std::string("SplashLoadingScreen: no \"") + GameConfigsSO::CONFIGSFILEPATH + "\" asset to show");
     return;
   }
-  if (gameIconAnimation) gameIconAnimation->texture = configs->icon;
+  if (gameIconAnimation) gameIconAnimation->SetTexture(configs->icon);
   std::string name = configs->productName;
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (productNameText) productNameText->SetText(name);

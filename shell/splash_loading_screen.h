@@ -7,21 +7,19 @@
 
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
-#include "shell/detail/ui_seams.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace Qarv::Vantle::SceneManagement {
 
 class SplashLoadingScreen : public engine::Component {
  public:
-  using TextLabel = shell::detail::PendingText;
-  using RawImage = shell::detail::PendingRawImage;
-
   /// Shows the product icon.
-  engine::Ref<RawImage> gameIconAnimation;
+  engine::Ref<engine::RawImage> gameIconAnimation;
   /// Shows the product name.
-  engine::Ref<TextLabel> productNameText;
+  engine::Ref<engine::Text> productNameText;
   /// The animated label.
-  engine::Ref<TextLabel> loadingText;
+  engine::Ref<engine::Text> loadingText;
   /// The texts the label cycles through, every 0.5 s of scaled time.
   std::array<std::string, 4> loadingTextArray = {"LOADING.", "LOADING..", "LOADING...", "LOADING"};
   /// Index of the text shown.

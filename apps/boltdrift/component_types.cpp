@@ -1,6 +1,7 @@
 #include "component_types.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui.h"
 #include "framework/analytics/register_components.h"
 #include "partners/olvanta/register_components.h"
 #include "shell/register_components.h"
@@ -10,6 +11,7 @@ namespace boltdrift {
 void InstallModules(engine::Engine& engine) {
   (void)engine;
   // Modules add their registration here as they join the game.
+  engine::ui::RegisterComponents(engine.Registry());
   shell::RegisterComponents(engine.Registry());
   Qarv::Vantle::Analytics::RegisterComponents(engine.Registry());
   OlvantaSDK::RegisterComponents(engine.Registry());

@@ -170,6 +170,8 @@ TEST_F(ShellTest, GameConfigsCopyLeavesTheSecretAndIconBehind) {
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->productName, "Bolt Drift");
   source->olvantaGameSecret = "s3cret";
+  source->icon = static_cast<engine::Texture*>(
+      engine::Resources::CurrentOrNull()->Add("TestIcon", engine::Texture::Procedural(engine::ProceduralShape::Rect, 8, 8)));
   source->drdBuildNo = 42;
   GameConfigsSO copy(*source);
   EXPECT_EQ(copy.productName, source->productName);
@@ -182,7 +184,7 @@ TEST_F(ShellTest, GameConfigsCopyLeavesTheSecretAndIconBehind) {
   EXPECT_EQ(copy.drdBuildNo, 42);
   EXPECT_EQ(copy.iosBuildNo, source->iosBuildNo);
   EXPECT_EQ(copy.olvantaGameSecret, "");
-  EXPECT_EQ(copy.icon, "");
+  EXPECT_EQ(copy.icon, nullptr);
 }
 
 // ---- Helper ----------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
 #include "shell/detail/pending_gameplay.h"
-#include "shell/detail/ui_seams.h"
+#include "engine/ui/button.h"
 #include "shell/game_manager.h"
 #include "shell/level_manager.h"
 #include "shell/player_pref_keys.h"
@@ -151,7 +151,7 @@ TEST_F(LevelTest, RestartReportsAndReloadsTheSameLevel) {
   Olvanta::ClearSent();
 
   engine::GameObject* buttonObject = eng->world().CreateObject("RestartButton");
-  auto* button = buttonObject->AddComponent<shell::detail::PendingButton>();
+  auto* button = buttonObject->AddComponent<engine::Button>();
   buttonObject->AddComponent<RestartScene>();
   button->Click();
   Steps(5);

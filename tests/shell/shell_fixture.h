@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/ui.h"
 #include "framework/analytics/detail/wexo_seam.h"
 #include "framework/analytics/register_components.h"
 #include "partners/olvanta/olvanta.h"
@@ -74,6 +75,7 @@ class ShellTest : public ::testing::Test {
     cfg.dataDir = data_.Path();
     cfg.assetsDir = AssetsDir();
     eng = std::make_unique<engine::Engine>(cfg);
+    engine::ui::RegisterComponents(eng->Registry());
     shell::RegisterComponents(eng->Registry());
     Qarv::Vantle::Analytics::RegisterComponents(eng->Registry());
     OlvantaSDK::RegisterComponents(eng->Registry());

@@ -4,7 +4,11 @@
 
 #include "engine/core/time.h"
 #include "shell/better_wait_for_seconds.h"
-#include "shell/detail/ui_seams.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/resources.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "shell/game_configs_so.h"
 #include "shell/splash_loading_screen.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -90,16 +94,16 @@ TEST_F(ShellTest, AStoppedRoutineGivesItsWaitBack) {
 
 TEST_F(ShellTest, SplashLabelCyclesEveryHalfSecond) {
   engine::GameObject* canvas = eng->world().CreateObject("Splash");
-  auto* label = eng->world().CreateObject("LoadingText")->AddComponent<shell::detail::PendingText>();
+  auto* label = eng->world().CreateObject("LoadingText")->AddComponent<engine::Text>();
   canvas->SetActive(false);
   auto* splash = canvas->AddComponent<SplashLoadingScreen>();
   splash->loadingText = label;
   canvas->SetActive(true);
 
-  std::vector<std::pair<float, std::string>> shown = {{0.0f, label->text()}};
+  std::vector<std::pair<float, std::string>> shown = {{0.0f, label->GetText()}};
   for (int frame = 0; frame < 2 * 60 + 5; ++frame) {
     eng->Step();
-    if (label->text() != shown.back().second) shown.push_back({engine::Time::GameTime(), label->text()});
+    if (label->GetText() != shown.back().second) shown.push_back({engine::Time::GameTime(), label->GetText()});
   }
   const std::pair<float, const char*> expected[] = {
       {0.0f, "LOADING."}, {0.5f, "LOADING.."}, {1.0f, "LOADING..."}, {1.5f, "LOADING"}, {2.0f, "LOADING."}};
@@ -114,14 +118,18 @@ TEST_F(ShellTest, SplashLabelCyclesEveryHalfSecond) {
 
 TEST_F(ShellTest, SplashSetupShowsTheProductNameInCapitals) {
   engine::GameObject* canvas = eng->world().CreateObject("Splash");
-  auto* name = eng->world().CreateObject("Name")->AddComponent<shell::detail::PendingText>();
-  auto* icon = eng->world().CreateObject("Icon")->AddComponent<shell::detail::PendingRawImage>();
+  auto* name = eng->world().CreateObject("Name")->AddComponent<engine::Text>();
+  auto* icon = eng->world().CreateObject("Icon")->AddComponent<engine::RawImage>();
   auto* splash = canvas->AddComponent<SplashLoadingScreen>();
   splash->productNameText = name;
   splash->gameIconAnimation = icon;
+  auto* configs = Qarv::Vantle::GameConfigsSO::GetGameConfigsSO();
+  ASSERT_NE(configs, nullptr);
+  configs->icon = static_cast<engine::Texture*>(
+      engine::Resources::CurrentOrNull()->Add("TestIcon", engine::Texture::Procedural(engine::ProceduralShape::RoundedRect, 64, 64, 8)));
   splash->Setup();
-  EXPECT_EQ(name->text(), "BOLT DRIFT");
-  EXPECT_EQ(icon->texture, "AppIcon");
+  EXPECT_EQ(name->GetText(), "BOLT DRIFT");
+  EXPECT_EQ(icon->GetTexture(), configs->icon);
 }
 
 }  // namespace
