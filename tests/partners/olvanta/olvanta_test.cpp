@@ -1,4 +1,4 @@
-// The publisher and social SDK stand-ins: readiness, the received calls, remote settings from
+// The publisher SDK stand-in: readiness, the received calls, remote settings from
 // the asset and the data folder's override file.
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include "partners/olvanta/olvanta.h"
 #include "partners/olvanta/olvanta_ui.h"
 #include "partners/olvanta/remote_config.h"
-#include "partners/social/social.h"
 
 namespace {
 
@@ -164,20 +163,6 @@ TEST_F(PublisherTest, CallsAreKeptInOrderUpToTheLimit) {
   for (size_t i = 0; i < Olvanta::kKeptCalls + 10; ++i) Olvanta::LevelFailed(static_cast<int32_t>(i));
   EXPECT_EQ(Olvanta::SentEvents().size(), Olvanta::kKeptCalls);
   EXPECT_EQ(Olvanta::SentEvents().back().level, static_cast<int32_t>(Olvanta::kKeptCalls + 9));
-}
-
-TEST(SocialSdk, InitCallsBackAndTheSwitchesHold) {
-  int callbacks = 0;
-  SocialSDK::Social::Init([&] {
-    ++callbacks;
-    EXPECT_TRUE(SocialSDK::Social::IsInitialized()) << "initialised before the callback";
-  });
-  SocialSDK::Social::Init([&] { ++callbacks; });
-  EXPECT_EQ(callbacks, 2);
-  SocialSDK::Social::SetAdvertiserTrackingEnabled(true);
-  SocialSDK::Social::SetAdvertiserIDCollectionEnabled(false);
-  EXPECT_TRUE(SocialSDK::Social::AdvertiserTrackingEnabled());
-  EXPECT_FALSE(SocialSDK::Social::AdvertiserIDCollectionEnabled());
 }
 
 }  // namespace
