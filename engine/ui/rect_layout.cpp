@@ -36,8 +36,8 @@ Vec2 ReferenceInParent(const RectTransform& rt, const Rect& p) {
 Vec2 PivotInParent(const RectTransform& rt, const Rect& p) { return ReferenceInParent(rt, p) + rt.AnchoredPosition(); }
 
 namespace {
-
 Rect RectAroundPivot(Vec2 size, Vec2 pivot) { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+}  // namespace
 
 // Root canvas: the screen in canvas units, scaled about the screen's corner.
 Frame RootCanvasFrame(const Transform& t) {
@@ -65,6 +65,8 @@ Frame ChildFrame(const Transform& t, const Frame& parent) {
   }
   return f;
 }
+
+namespace {
 
 // The chain from `t` up to where layout starts: the outermost canvas, or the scene root.
 std::vector<const Transform*> Chain(const Transform& t) {

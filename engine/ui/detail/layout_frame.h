@@ -17,6 +17,10 @@ struct Frame {
 Frame ScreenFrame();
 /// The frame `t` gets from its parent's frame (or, for a root canvas, from the screen).
 Frame ComputeFrame(const Transform& t);
+/// The frame of `t` laid out in `parent` (what ComputeFrame does one level at a time).
+Frame ChildFrame(const Transform& t, const Frame& parent);
+/// The frame of a root canvas: the screen in canvas units.
+Frame RootCanvasFrame(const Transform& t);
 /// The frame of the space `t` is laid out in: its parent's, or the screen's for a root canvas
 /// and for a scene root.
 Frame ParentFrame(const Transform& t);

@@ -1,5 +1,7 @@
 #include "engine/ui/detail/layout_sync.h"
 
+#include <vector>
+
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -8,13 +10,24 @@
 namespace engine::ui::detail {
 
 void LayoutSync::SyncAll(World& world) {
-  world.ForEachObject([&](GameObject& go) {
-    if (RectTransform* rt = go.rectTransform()) Sync(*rt);
-    return true;
-  });
+  // One pass from the roots down, carrying each parent's frame, so that syncing costs one frame
+  // computation per object rather than one per ancestor.
+  Frame screen = ScreenFrame();
+  std::vector<SceneData*> scenes = world.LoadedScenes();
+  scenes.push_back(&world.SurvivorScene());
+  for (SceneData* scene : scenes)
+    for (size_t i = 0; i < scene->roots.size(); ++i) Visit(scene->roots[i]->transform(), screen, false);
 }
 
-void LayoutSync::Sync(RectTransform& rt) {
+void LayoutSync::Visit(Transform& t, const Frame& parent, bool inCanvas) {
+  bool rootCanvas = !inCanvas && t.gameObject().GetComponent<Canvas>() != nullptr;
+  if (RectTransform* rt = t.gameObject().rectTransform()) Sync(*rt, rootCanvas ? ScreenFrame() : parent);
+  Frame own = rootCanvas ? RootCanvasFrame(t) : ChildFrame(t, parent);
+  const auto& kids = t.Children();
+  for (size_t i = 0; i < kids.size(); ++i) Visit(*kids[i], own, inCanvas || rootCanvas);
+}
+
+void LayoutSync::Sync(RectTransform& rt, const Frame& parent) {
   if (IsRootCanvasObject(rt)) {
     // A root canvas covers the screen: its placement is the layout's, whatever was set.
     if (rt.Parent()) return;  // placed under a plain object: left as authored
@@ -28,7 +41,6 @@ void LayoutSync::Sync(RectTransform& rt) {
     seen_[&rt] = {rt.LocalPosition(), rt.AnchoredPosition()};
     return;
   }
-  Frame parent = ParentFrame(rt);
   Vec2 reference = ReferenceInParent(rt, parent.rect);
   Vec3 local = rt.LocalPosition();
   Vec2 anchored = rt.AnchoredPosition();

@@ -13,10 +13,10 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/ui/detail/layout_frame.h"
 
 namespace engine {
 class World;
-class RectTransform;
 }  // namespace engine
 
 namespace engine::ui::detail {
@@ -34,7 +34,10 @@ class LayoutSync {
     Vec3 local;
     Vec2 anchored;
   };
-  void Sync(RectTransform& rt);
+  // Visits `t` and its descendants; `parent` is the frame `t` is laid out in, `inCanvas` tells
+  // whether a canvas sits above `t`.
+  void Visit(Transform& t, const Frame& parent, bool inCanvas);
+  void Sync(RectTransform& rt, const Frame& parent);
   std::unordered_map<const Object*, Seen> seen_;
 };
 
