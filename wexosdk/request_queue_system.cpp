@@ -7,8 +7,8 @@
 #include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/datamodels/queue_data.h"
 #include "wexosdk/detail/platform.h"
-#include "wexosdk/detail/sdk_links.h"
 #include "wexosdk/utilities.h"
+#include "wexosdk/wexo.h"
 #include "wexosdk/wexo_logger.h"
 #include "wexosdk/wexo_network.h"
 
@@ -38,14 +38,19 @@ bool RequestQueueSystem::TryAddFailedRequest(WexoRequest wexoRequest) {
 }
 
 void RequestQueueSystem::ProcessQueues(bool force) {
-  if (!detail::LinkedIsInit() || !WexoNetwork::isOpenRequestSuccess) return;
+  if (!Wexo::IsInit() || !WexoNetwork::isOpenRequestSuccess) return;
   if (!force && !processQueues) return;
 
   do {
     if (requestQueue.empty()) break;
     WexoRequest next = std::move(requestQueue.front());
     requestQueue.pop_front();
-    detail::LinkedSendProcessQueue(std::move(next));
+    if (Wexo* sdk = Wexo::Instance()) {
+      sdk->SendProcessQueue(std::move(next));
+    } else {
+      detail::platform::LogError("(Wexo) No SDK component to post " + WexoRequest::RequestTypeName(next.requestType) +
+                                 " request; it is lost");
+    }
   } while (force);
 
   const int64_t now = Utilities::Timestamp();

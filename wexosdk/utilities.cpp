@@ -10,8 +10,8 @@
 
 #include "engine/net/hmac.h"
 #include "engine/storage/files.h"
-#include "wexosdk/detail/sdk_links.h"
 #include "wexosdk/detail/platform.h"
+#include "wexosdk/wexo.h"
 
 namespace WexoSDK {
 
@@ -183,7 +183,7 @@ bool Utilities::IsFileExists(const std::string& filename) { return engine::Files
 void Utilities::ReportJsonConvertError(const std::string& message) {
   CustomData parameters;
   parameters.AddObject("error", message);
-  detail::LinkedSendCustomEvent("json_convert_error", parameters);
+  Wexo::SendCustomEvent("json_convert_error", parameters);
 }
 
 }  // namespace WexoSDK

@@ -1,8 +1,22 @@
 #include "wexosdk/wexo_base.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
+#include "wexosdk/datamodels/event_data.h"
+#include "wexosdk/datamodels/monitoring_data.h"
+#include "wexosdk/datamodels/progression_data.h"
+#include "wexosdk/datamodels/revenue_data.h"
+#include "wexosdk/datamodels/transaction_data.h"
 #include "wexosdk/detail/platform.h"
+#include "wexosdk/monitoring_system.h"
+#include "wexosdk/progression_tracker.h"
+#include "wexosdk/request_queue_system.h"
+#include "wexosdk/utilities.h"
+#include "wexosdk/wexo.h"
+#include "wexosdk/wexo_android_plugin.h"
+#include "wexosdk/wexo_logger.h"
+#include "wexosdk/wexo_request.h"
 
 namespace WexoSDK {
 
@@ -27,6 +41,24 @@ int64_t ConsumeCounter(const char* key, int32_t firstValue) {
   const int32_t value = detail::platform::GetInt(key, firstValue);
   detail::platform::SetInt(key, value + 1);
   return value;
+}
+
+using RequestType = WexoRequest::RequestType;
+
+void WarnIfNotInit() {
+  if (!Wexo::IsInit()) detail::platform::LogWarning("Wexo SDK isn't init!");
+}
+
+std::string CustomJsonOrEmpty(const std::optional<CustomData>& bag) {
+  return bag ? Utilities::BuildCustomJson(*bag) : std::string();
+}
+
+void Queue(RequestType type, const DataModels::BaseData& record) {
+  RequestQueueSystem::AddToQueue(WexoRequest(type, record));
+}
+
+[[noreturn]] void ThrowUnsupportedEvent(LevelEvent eventType) {
+  throw std::out_of_range("eventType: " + ToString(eventType) + " is not a progression event");
 }
 
 }  // namespace
@@ -76,6 +108,125 @@ DataModels::SessionData& WexoBase::CurrentSession() {
 }
 
 void WexoBase::SetCurrentSession(DataModels::SessionData session) { _currentSession = std::move(session); }
+
+// ---- payloads ----
+
+void WexoBase::Event(const std::string& type, const std::optional<CustomData>& customData) {
+  Event(type, CustomJsonOrEmpty(customData));
+}
+
+void WexoBase::Event(const std::string& type, const std::string& jsonData) {
+  WarnIfNotInit();
+  DataModels::EventData event = DataModels::EventData::CreateEventData();
+  event.type = type;
+  event.custom_data = jsonData;
+  Queue(RequestType::EVENT, event);
+}
+
+void WexoBase::Transaction(const std::string& type, int64_t amount, int64_t final_amount, const std::string& source) {
+  Queue(RequestType::TRANSACTION, DataModels::TransactionData::CreateTransactionData(type, amount, final_amount, source));
+}
+
+void WexoBase::RevenueEvent(const std::string& type, const std::optional<CustomData>& revData,
+                            const std::optional<CustomData>& customData) {
+  RevenueEvent(type, revData, CustomJsonOrEmpty(customData));
+}
+
+void WexoBase::RevenueEvent(const std::string& type, const std::optional<CustomData>& revData,
+                            const std::string& customData) {
+  WarnIfNotInit();
+  DataModels::RevenueData revenue = DataModels::RevenueData::CreateRevenueData();
+  revenue.type = type;
+  revenue.rev_data = CustomJsonOrEmpty(revData);
+  revenue.custom_data = customData;
+  Queue(RequestType::REVENUE, revenue);
+}
+
+void WexoBase::AdImpressionEvent(const std::optional<CustomData>& revData, const std::optional<CustomData>& customData) {
+  RevenueEvent("ad_impression", revData, customData);
+}
+
+void WexoBase::AdImpressionEvent(const std::optional<CustomData>& revData, const std::string& customData) {
+  RevenueEvent("ad_impression", revData, customData);
+}
+
+void WexoBase::MonitoringData(const std::string& type, const std::string& jsonData) {
+  WarnIfNotInit();
+  auto monitoring = DataModels::MonitoringData<std::string>::CreateMonitoringData();
+  monitoring.type = type;
+  monitoring.log_data = jsonData;
+  Queue(RequestType::MONITORING, monitoring);
+}
+
+void WexoBase::MonitoringData(const std::string& type, const std::optional<CustomData>& customData) {
+  MonitoringData(type, CustomJsonOrEmpty(customData));
+}
+
+void WexoBase::ShowConsentDialog(const ComplianceContent& complianceContent) {
+  WarnIfNotInit();
+  WexoAndroidPlugin::ShowConsentPopUp(complianceContent.header, complianceContent.content, complianceContent.tos_text,
+                                      complianceContent.pp_text, complianceContent.ok_text);
+}
+
+// ---- progression and monitoring ----
+
+void WexoBase::HandleProgressionData(LevelEvent eventType, const std::optional<CustomData>& customData) {
+  using Tracker = ProgressionTracker;
+  const LevelEvent last = Tracker::LastPostedProgressionEvent;
+  const bool repeatedStart = eventType == LevelEvent::Start && last == LevelEvent::Start;
+  const bool noStartSinceEnd =
+      (last == LevelEvent::Fail || last == LevelEvent::Complete) && eventType != LevelEvent::Start;
+  if (repeatedStart || noStartSinceEnd) return;
+  Tracker::LastPostedProgressionEvent = eventType;
+
+  if (eventType == LevelEvent::Start) {
+    Tracker::IncrementLevelTryCount();
+    Tracker::StartLevelDurationRecord();
+    DataModels::ProgressionData progression = DataModels::ProgressionData::CreateProgressionData();
+    progression.level_try_count = Tracker::CurrentLevelTryCount();
+    progression.type = "start";
+    progression.custom_data = CustomJsonOrEmpty(customData);
+    WexoLogger::PrintProgressionData(progression);
+    Queue(RequestType::PROGRESSION, progression);
+    return;
+  }
+
+  if (!Tracker::IsLevelPlaying) return;
+  if (eventType != LevelEvent::Complete && eventType != LevelEvent::Fail) ThrowUnsupportedEvent(eventType);
+  // Built before the level advances, so a completion reports the level that was completed.
+  DataModels::ProgressionData progression = DataModels::ProgressionData::CreateProgressionData();
+  progression.level_try_count = Tracker::CurrentLevelTryCount();
+  if (eventType == LevelEvent::Complete) {
+    progression.type = "complete";
+    Tracker::StopLevelDurationRecord();
+    Tracker::IncrementPlayerLevel();
+  } else {
+    progression.type = "fail";
+    Tracker::StopLevelDurationRecord();
+  }
+  progression.level_duration = Tracker::CurrentLevelDuration;
+  Tracker::CurrentLevelDuration = 0.0;
+  progression.custom_data = CustomJsonOrEmpty(customData);
+  WexoLogger::PrintProgressionData(progression);
+  Queue(RequestType::PROGRESSION, progression);
+}
+
+void WexoBase::HandleMonitoringData(LevelEvent eventType) {
+  switch (eventType) {
+    case LevelEvent::Start:
+      MonitoringSystem::ResetSystem();
+      MonitoringSystem::StartFPSCheckSystem();
+      return;
+    case LevelEvent::Fail:
+    case LevelEvent::Complete:
+    case LevelEvent::Pause:
+      MonitoringSystem::ReportLowAverageFPSIfNeeded();
+      return;
+    case LevelEvent::None:
+      break;
+  }
+  ThrowUnsupportedEvent(eventType);
+}
 
 void WexoBase::Reset() {
   ConsentStatus = "NotDetermined";

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "wexosdk/custom_data.h"
 #include "wexosdk/datamodels/init_response.h"
 #include "wexosdk/datamodels/session_data.h"
 #include "wexosdk/datamodels/user_response.h"
+#include "wexosdk/level_event.h"
 
 namespace WexoSDK {
 
@@ -58,6 +60,39 @@ class WexoBase {
   /// The current session; one is created (consuming a session number) when there is none.
   static DataModels::SessionData& CurrentSession();
   static void SetCurrentSession(DataModels::SessionData session);
+
+  // ---- payloads of the event API: each builds its record in the current session and queues
+  // it; all but Transaction first warn "Wexo SDK isn't init!" while the SDK is starting. ----
+
+  /// EVENT of `type`; custom_data is the bag's custom-data JSON, "" without a bag.
+  static void Event(const std::string& type, const std::optional<CustomData>& customData);
+  /// EVENT of `type` with custom_data = jsonData as given.
+  static void Event(const std::string& type, const std::string& jsonData);
+  /// TRANSACTION of `type` with the two amounts and the source.
+  static void Transaction(const std::string& type, int64_t amount, int64_t final_amount, const std::string& source);
+  /// REVENUE of `type`; rev_data and custom_data are the bags' custom-data JSON ("" for an absent bag).
+  static void RevenueEvent(const std::string& type, const std::optional<CustomData>& revData,
+                           const std::optional<CustomData>& customData);
+  /// REVENUE of `type` with custom_data = customData as given.
+  static void RevenueEvent(const std::string& type, const std::optional<CustomData>& revData, const std::string& customData);
+  /// RevenueEvent("ad_impression", revData, customData).
+  static void AdImpressionEvent(const std::optional<CustomData>& revData, const std::optional<CustomData>& customData);
+  static void AdImpressionEvent(const std::optional<CustomData>& revData, const std::string& customData);
+  /// MONITORING of `type` with log_data = jsonData as given.
+  static void MonitoringData(const std::string& type, const std::string& jsonData);
+  /// MONITORING of `type`; log_data is the bag's custom-data JSON, "" without a bag.
+  static void MonitoringData(const std::string& type, const std::optional<CustomData>& customData);
+  /// Asks the device bridge to show the consent dialog (header, content and the three button texts).
+  static void ShowConsentDialog(const ComplianceContent& complianceContent);
+
+  /// The progression guard and its PROGRESSION payload: a Start while a level is playing, or
+  /// anything but a Start after a Fail or Complete, is ignored; a Fail or Complete with no level
+  /// playing only becomes the last event. None and Pause throw std::out_of_range naming
+  /// "eventType" (after becoming the last event) and queue nothing.
+  static void HandleProgressionData(LevelEvent eventType, const std::optional<CustomData>& customData);
+  /// Frame-rate monitoring for the event: a Start resets and starts sampling; Fail, Complete and
+  /// Pause report a low average if needed; None throws std::out_of_range naming "eventType".
+  static void HandleMonitoringData(LevelEvent eventType);
 
   /// Forgets this run's state (consent, responses, session, cached settings); the persistent
   /// counters stay. For a fresh start of the SDK, such as between tests.

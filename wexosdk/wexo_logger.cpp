@@ -2,26 +2,33 @@
 
 #include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/detail/platform.h"
+#include "wexosdk/wexo.h"
 
-void WexoLogger::Log(const std::string& text) {
-  if (_logModeActive) WexoSDK::detail::platform::LogInfo(text);
+bool WexoLogger::LogModeActive() {
+  const WexoSDK::Wexo* sdk = WexoSDK::Wexo::Instance();
+  return sdk && sdk->isLogModeActive;
 }
 
-bool WexoLogger::LogModeActive() { return _logModeActive; }
-
-void WexoLogger::SetLogModeActive(bool active) { _logModeActive = active; }
+void WexoLogger::Log(const std::string& text) {
+  if (LogModeActive()) WexoSDK::detail::platform::LogInfo(text);
+}
 
 namespace {
 const char* Flag(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 void WexoLogger::PrintUserResponse(const WexoSDK::DataModels::UserResponse& response) {
-  if (!_logModeActive) return;
+  if (!LogModeActive()) return;
   Log("Printed Response Data : " + WexoSDK::DataModels::JsonSerializer::Serialize(response.compliance_content) + " " +
       response.country_code + " " + response.user_id + " " + Flag(response.is_first_open));
 }
 
 void WexoLogger::PrintInitResponse(const WexoSDK::DataModels::InitResponse& response) {
-  if (!_logModeActive) return;
+  if (!LogModeActive()) return;
   Log("Printed Response Data : " + response.ab_test_id + " " + Flag(response.update_ab) + " " + response.user_tag);
+}
+
+void WexoLogger::PrintProgressionData(const WexoSDK::DataModels::ProgressionData& data) {
+  if (!LogModeActive()) return;
+  Log("Printed Progression Data : " + data.type + " : " + data.level);
 }

@@ -2,12 +2,14 @@
 #include <string>
 
 #include "wexosdk/datamodels/init_response.h"
+#include "wexosdk/datamodels/progression_data.h"
 #include "wexosdk/datamodels/user_response.h"
 
-/// The SDK's own log: prints only while the SDK's log mode is on.
+/// The SDK's own log: prints only while the SDK component exists with its log mode on.
 class WexoLogger {
  public:
-  /// Writes text as an information line to the engine log when log mode is on; else nothing.
+  /// Writes text as an information line to the engine log when the SDK component exists and
+  /// its isLogModeActive is set; otherwise nothing.
   static void Log(const std::string& text);
 
   /// "Printed Response Data :" with compliance content (JSON), country code, user id and
@@ -15,12 +17,9 @@ class WexoLogger {
   static void PrintUserResponse(const WexoSDK::DataModels::UserResponse& response);
   /// "Printed Response Data :" with ab_test_id, update_ab and user_tag, through Log.
   static void PrintInitResponse(const WexoSDK::DataModels::InitResponse& response);
+  /// "Printed Progression Data :" with the type, " : " and the level, through Log.
+  static void PrintProgressionData(const WexoSDK::DataModels::ProgressionData& data);
 
-  /// Whether SDK lines are printed; off until the SDK component switches it on.
+  /// True when Log would print now.
   static bool LogModeActive();
-  /// Set by the SDK component from its authored switch.
-  static void SetLogModeActive(bool active);
-
- private:
-  static inline bool _logModeActive = false;
 };

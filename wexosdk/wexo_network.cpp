@@ -5,10 +5,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/net/http_system.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/template.h"
 #include "wexosdk/datamodels/json_serializer.h"
-#include "wexosdk/detail/sdk_links.h"
+#include "wexosdk/network_offline_prompt.h"
+#include "wexosdk/remote_configs.h"
 #include "wexosdk/utilities.h"
+#include "wexosdk/wexo.h"
+#include "wexosdk/wexo_android_plugin.h"
 #include "wexosdk/wexo_base.h"
 #include "wexosdk/wexo_logger.h"
 
@@ -123,14 +130,14 @@ engine::Routine WexoNetwork::Post(WexoRequest wexoRequest) {
     WexoLogger::Log("Request without user id dropped -> " + wexoRequest.url);
     co_return;
   }
-  if (detail::LinkedNetworkCheckActive()) {
+  if (const Wexo* sdk = Wexo::Instance(); sdk && sdk->isNetworkCheckActive) {
     if (!Utilities::IsConnected()) ShowNetworkOfflineDialog();
     while (!Utilities::IsConnected()) co_await engine::NextFrame();
   }
-  if (const auto& wexoPost = detail::Links().wexoPost) {
-    wexoPost(wexoRequest.url, wexoRequest.data, WexoBase::AppID(),
-             Utilities::SignString(wexoRequest.data, WexoBase::AppSecret()), wexoRequest.tryCount,
-             wexoRequest.lastTryTS);
+  if (WexoAndroidPlugin::HasController()) {
+    WexoAndroidPlugin::WexoPost(wexoRequest.url, wexoRequest.data, WexoBase::AppID(),
+                                Utilities::SignString(wexoRequest.data, WexoBase::AppSecret()), wexoRequest.tryCount,
+                                wexoRequest.lastTryTS);
   } else {
     WexoLogger::Log("No device bridge: request lost -> " + wexoRequest.url);
   }
@@ -140,12 +147,26 @@ engine::Routine WexoNetwork::Post(WexoRequest wexoRequest) {
 void WexoNetwork::SetupOpenResponse(const DataModels::InitResponse& initResponse,
                                     const DataModels::UserResponse& userResponse) {
   WexoBase::CurrentSession().SetResponseData(initResponse, userResponse);
-  if (const auto& store = detail::Links().storeRemoteContainer) store(initResponse);
-  if (const auto& publish = detail::Links().publishRemoteConfigs) publish(initResponse);
+  RemoteConfigs::TrySetLocalRemoteContainer(initResponse);
+  RemoteConfigs::SetRemoteConfigs(initResponse);
 }
 
 void WexoNetwork::ShowNetworkOfflineDialog() {
-  if (const auto& show = detail::Links().showOfflineDialog) show();
+  if (NetworkOfflinePrompt* prompt = _networkOfflinePrompt.Get()) {
+    prompt->gameObject().SetActive(true);
+    return;
+  }
+  const auto* dialog = engine::Resources::Load<engine::Template>(NetworkOfflinePrompt::TEMPLATE_NAME);
+  if (!dialog) return;  // the loader has logged what is missing
+  Wexo* sdk = Wexo::Instance();
+  engine::GameObject* copy = Wexo::WexoInstantiate(*dialog, sdk ? &sdk->transform() : nullptr);
+  if (!copy) return;
+  _networkOfflinePrompt = copy->GetComponentInChildren<NetworkOfflinePrompt>(true);
+  if (!_networkOfflinePrompt) {
+    // Without its component the copy could never be found again: every call would add one.
+    engine::Log::Error("(Wexo) The NetworkOfflinePrompt template has no NetworkOfflinePrompt component");
+    engine::Destroy(*copy);
+  }
 }
 
 void WexoNetwork::Reset() {
@@ -155,6 +176,7 @@ void WexoNetwork::Reset() {
   isInitRequestSuccess = false;
   isOpenRequestProcessing = false;
   isOpenRequestSuccess = false;
+  _networkOfflinePrompt.Reset();
 }
 
 }  // namespace WexoSDK

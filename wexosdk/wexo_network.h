@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/object.h"
 #include "engine/net/http_client.h"
 #include "engine/routine/routine.h"
 #include "wexosdk/datamodels/base_data.h"
@@ -14,6 +15,8 @@
 
 namespace WexoSDK {
 
+class NetworkOfflinePrompt;
+
 class WexoNetwork {
  public:
   // Start-up state of this run; only the routines below set these.
@@ -23,6 +26,8 @@ class WexoNetwork {
   static inline bool isInitRequestSuccess = false;
   static inline bool isOpenRequestProcessing = false;
   static inline bool isOpenRequestSuccess = false;
+  /// The offline dialog, once created.
+  static inline engine::Ref<NetworkOfflinePrompt> _networkOfflinePrompt;
 
   /// Starts the direct POST of the request (JSON body, signature and app id headers), logs
   /// the body, stores the client request in `request` and returns it for the caller to wait on.
@@ -44,7 +49,8 @@ class WexoNetwork {
   /// remote-configuration cache and its publication.
   static void SetupOpenResponse(const DataModels::InitResponse& initResponse,
                                 const DataModels::UserResponse& userResponse);
-  /// Shows the network-offline dialog.
+  /// Shows the network-offline dialog: the existing one again, else a copy of the
+  /// "NetworkOfflinePrompt" template under the SDK's scene object.
   static void ShowNetworkOfflineDialog();
 
   /// Clears the start-up state, for a fresh start of the SDK (tests).

@@ -39,6 +39,12 @@ std::vector<std::string> Bodies(const std::deque<WexoRequest>& requests) {
   return Bodies(std::vector<WexoRequest>(requests.begin(), requests.end()));
 }
 
+std::vector<std::string> Bodies(const std::vector<wexo_test::BridgePost>& posts) {
+  std::vector<std::string> out;
+  for (const auto& p : posts) out.push_back(p.body);
+  return out;
+}
+
 class RequestQueue : public wexo_test::SdkFixture {
  protected:
   void SetUp() override {
@@ -51,13 +57,11 @@ class RequestQueue : public wexo_test::SdkFixture {
 TEST_F(RequestQueue, OnePostPerPassInArrivalOrderAndAllWhenForced) {
   for (const char* name : {"a", "b", "c"}) Queue::AddToQueue(MakeRequest(name));
   for (int pass = 0; pass < 3; ++pass) Queue::ProcessQueues(false);
-  EXPECT_EQ(Bodies(started_), Bodies(std::vector{MakeRequest("a"), MakeRequest("b"), MakeRequest("c")}));
-  EXPECT_EQ(bridge_.size(), 3u);
+  EXPECT_EQ(Bodies(Posts()), Bodies(std::vector{MakeRequest("a"), MakeRequest("b"), MakeRequest("c")}));
 
-  started_.clear();
   for (const char* name : {"d", "e", "f"}) Queue::AddToQueue(MakeRequest(name));
   Queue::ForceProcessQueue();
-  EXPECT_EQ(started_.size(), 3u);
+  EXPECT_EQ(Posts().size(), 6u);
   EXPECT_TRUE(Queue::requestQueue.empty());
 }
 
@@ -71,13 +75,13 @@ TEST_F(RequestQueue, NothingFlowsBeforeInitAndASuccessfulOpen) {
   };
   for (const Case& c : cases) {
     Queue::Reset();
-    started_.clear();
-    isInit_ = c.init;
+    const size_t postsBefore = Posts().size();
+    Wexo::isInit = c.init;
     WexoNetwork::isOpenRequestSuccess = c.open;
     Queue::processQueues = c.processQueues;
     Queue::AddToQueue(MakeRequest("x"));
     Queue::ProcessQueues(c.force);
-    EXPECT_EQ(!started_.empty(), c.posts) << c.init << c.open << c.processQueues << c.force;
+    EXPECT_EQ(Posts().size() > postsBefore, c.posts) << c.init << c.open << c.processQueues << c.force;
   }
 }
 
@@ -108,7 +112,7 @@ TEST_F(RequestQueue, DueFailuresReenterTheSendQueueInReverseOrder) {
     ASSERT_TRUE(Queue::TryAddFailedRequest(r));
   }
   Queue::ProcessQueues(false);
-  EXPECT_TRUE(started_.empty());  // moved requests are posted by later passes
+  EXPECT_TRUE(Posts().empty());  // moved requests are posted by later passes
   EXPECT_EQ(Bodies(Queue::requestQueue), Bodies(std::vector{MakeRequest("c"), MakeRequest("a")}));
   EXPECT_EQ(Bodies(Queue::failedRequestQueue), Bodies(std::vector{MakeRequest("b")}));
 }
@@ -151,7 +155,7 @@ TEST_F(RequestQueue, SaveWritesFailedThenQueuedAndEmptiesTheLists) {
 }
 
 TEST_F(RequestQueue, FocusTripBeforeInitRestoresWithFreshAttemptsAndAddresses) {
-  isInit_ = false;
+  Wexo::isInit = false;
   WexoRequest pending = MakeRequest("pending", RequestType::PROGRESSION);
   pending.url = "http://old-host.test/v2/data/progression";
   pending.tryCount = 4;
@@ -240,22 +244,22 @@ TEST_F(RequestQueue, FailedPostComesBackThroughTheBridgeAndIsResent) {
   event.type = "level-restarted";
   Queue::AddToQueue(WexoRequest(RequestType::EVENT, event));
   Queue::ProcessQueues(false);
-  ASSERT_EQ(bridge_.size(), 1u);
+  ASSERT_EQ(Posts().size(), 1u);
 
   // The bridge answers with the request as it was handed over.
   WexoRequest echoed;
-  echoed.url = bridge_[0].url;
-  echoed.data = bridge_[0].body;
-  echoed.tryCount = bridge_[0].tryCount;
-  echoed.lastTryTS = bridge_[0].lastTryTS - 3000;  // failed long enough ago
+  echoed.url = Posts()[0].url;
+  echoed.data = Posts()[0].body;
+  echoed.tryCount = Posts()[0].tryCount;
+  echoed.lastTryTS = Posts()[0].lastTryTS - 3000;  // failed long enough ago
   echoed.userId = "u-7";
   echoed.requestType = RequestType::EVENT;
   Queue::HandleFailedRequest(DataModels::JsonSerializer::Serialize(echoed));
   Queue::ProcessQueues(false);  // due: back in the send queue
   Queue::ProcessQueues(false);  // posted again
-  ASSERT_EQ(bridge_.size(), 2u);
-  EXPECT_EQ(bridge_[1].body, bridge_[0].body);
-  EXPECT_EQ(bridge_[1].tryCount, 2);
+  ASSERT_EQ(Posts().size(), 2u);
+  EXPECT_EQ(Posts()[1].body, Posts()[0].body);
+  EXPECT_EQ(Posts()[1].tryCount, 2);
 }
 
 }  // namespace

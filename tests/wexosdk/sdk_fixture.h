@@ -1,61 +1,43 @@
 #pragma once
-// An SDK world for the network and queue: an engine, a component to run routines on, links
-// recorded instead of the SDK component and the device bridge, and the log lines seen.
+// An SDK world for the network and queue: an engine, the SDK component on its "Wexo" object
+// (started by hand, its log hook off), a recording device controller, and the log lines seen.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "tests/wexosdk/recording_controller.h"
 #include "tests/wexosdk/wexo_fixture.h"
-#include "wexosdk/detail/sdk_links.h"
 #include "wexosdk/request_queue_system.h"
-#include "wexosdk/wexo_logger.h"
+#include "wexosdk/wexo.h"
+#include "wexosdk/wexo_android_plugin.h"
 #include "wexosdk/wexo_network.h"
 
 namespace wexo_test {
-
-/// Stands in for the SDK component: routines need an owner.
-class RoutineHost : public engine::Component {};
-
-struct BridgePost {
-  std::string url, body, gameID, auth;
-  int32_t tryCount = 0;
-  int64_t lastTryTS = 0;
-};
 
 class SdkFixture : public WexoFixture {
  protected:
   void SetUp() override {
     WexoFixture::SetUp();
-    WexoSDK::WexoNetwork::Reset();
-    WexoSDK::RequestQueueSystem::Reset();
-    WexoLogger::SetLogModeActive(true);
-    host_ = engine_.world().CreateObject("Wexo")->AddComponent<RoutineHost>();
-    auto& links = WexoSDK::detail::Links();
-    links = {};
-    links.isInit = [this] { return isInit_; };
-    links.sendProcessQueue = [this](WexoSDK::WexoRequest r) {
-      started_.push_back(r);
-      host_->StartRoutine(WexoSDK::WexoNetwork::Post(std::move(r)));
-    };
-    links.wexoPost = [this](const std::string& url, const std::string& body, const std::string& gameID,
-                            const std::string& auth, int32_t tryCount, int64_t lastTryTS) {
-      bridge_.push_back({url, body, gameID, auth, tryCount, lastTryTS});
-    };
+    WexoSDK::Wexo::ResetSdk();
     logKey_ = engine::Log::MessageReceived().Add(
         [this](const std::string& text, const std::string&, engine::LogType) { logs_.push_back(text); });
+    host_ = engine_.world().CreateObject("Wexo")->AddComponent<WexoSDK::Wexo>();
+    host_->initManually = true;
+    // Most tests look at the queue itself; a log report in it would only be in the way.
+    engine::Log::MessageReceived().Remove(host_, &WexoSDK::Wexo::HandleLog);
+    WexoSDK::Wexo::isInit = true;
+    bridgeRecord_ = RegisterRecordingController();
+    WexoAndroidPlugin::Init();
   }
   void TearDown() override {
     engine::Log::MessageReceived().Remove(logKey_);
-    WexoSDK::detail::Links() = {};
-    WexoLogger::SetLogModeActive(false);
-    WexoSDK::RequestQueueSystem::Reset();
-    WexoSDK::WexoNetwork::Reset();
+    WexoSDK::Wexo::ResetSdk();
     WexoFixture::TearDown();
   }
 
@@ -74,12 +56,12 @@ class SdkFixture : public WexoFixture {
     return false;
   }
 
-  RoutineHost* host_ = nullptr;
-  bool isInit_ = true;
-  std::vector<WexoSDK::WexoRequest> started_;
-  std::vector<BridgePost> bridge_;
+  WexoSDK::Wexo* host_ = nullptr;
+  std::shared_ptr<BridgeRecord> bridgeRecord_;
   std::vector<std::string> logs_;
   engine::SubscriberKey logKey_;
+  /// The posts handed to the device controller.
+  const std::vector<BridgePost>& Posts() const { return bridgeRecord_->posts; }
 };
 
 }  // namespace wexo_test

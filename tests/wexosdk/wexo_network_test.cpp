@@ -5,8 +5,10 @@
 
 #include "tests/wexosdk/collector_stub.h"
 #include "tests/wexosdk/sdk_fixture.h"
+#include "engine/storage/files.h"
 #include "wexosdk/datamodels/init_data.h"
 #include "wexosdk/datamodels/open_data.h"
+#include "wexosdk/remote_configs.h"
 #include "wexosdk/utilities.h"
 #include "wexosdk/wexo_base.h"
 #include "wexosdk/wexo_network.h"
@@ -132,7 +134,7 @@ TEST_F(Network, OpenRequestSucceedsOnAnyStatusBelow400) {
 }
 
 TEST_F(Network, SdkLinesOnlyWithLogModeOn) {
-  WexoLogger::SetLogModeActive(false);
+  host_->isLogModeActive = false;
   collector_.Answer("/v2/user", 200, kUserAnswer);
   PostUser();
   EXPECT_TRUE(WexoNetwork::isUserRequestSuccess);
@@ -148,8 +150,8 @@ TEST_F(Network, QueuedPostGoesToTheBridgeSigned) {
   request.lastTryTS = 1000;
   const int64_t before = Utilities::Timestamp();
   host_->StartRoutine(WexoNetwork::Post(request));
-  ASSERT_EQ(bridge_.size(), 1u);
-  const auto& post = bridge_[0];
+  ASSERT_EQ(Posts().size(), 1u);
+  const auto& post = Posts()[0];
   EXPECT_EQ(post.url, request.url);
   EXPECT_EQ(post.body, request.data);
   EXPECT_EQ(post.gameID, WexoBase::AppID());
@@ -165,25 +167,27 @@ TEST_F(Network, QueuedPostWithoutUserIdNeverReachesTheBridge) {
   request.data = "{}";
   host_->StartRoutine(WexoNetwork::Post(request));
   engine_.Step();
-  EXPECT_TRUE(bridge_.empty());
+  EXPECT_TRUE(Posts().empty());
   // The first attempt reports the time stamp itself as the time since the last try.
   ASSERT_FALSE(logs_.empty());
   EXPECT_EQ(logs_[0].rfind("0 - ", 0), 0u);
 }
 
 TEST_F(Network, OpenResponsesReachSessionThenCacheThenPublication) {
-  std::vector<std::string> calls;
-  detail::Links().storeRemoteContainer = [&](const InitResponse& r) { calls.push_back("store " + r.ab_test_id); };
-  detail::Links().publishRemoteConfigs = [&](const InitResponse& r) { calls.push_back("publish " + r.ab_test_id); };
   InitResponse init;
+  init.configs = {{"k", "v"}};
   init.ab_test_id = "ab-9";
   init.user_tag = "t";
   UserResponse user;
   user.user_id = "u-3";
+  std::optional<std::string> cacheWhenPublished;
+  RemoteConfigs::OnRemoteConfigLoaded.Add([&] { cacheWhenPublished = engine::Files::ReadAllText(WexoBase::WEXO_REMOTE_DATA_STR); });
   WexoNetwork::SetupOpenResponse(init, user);
   EXPECT_EQ(WexoBase::CurrentSession().user_id, "u-3");
   EXPECT_EQ(WexoBase::CurrentSession().ab_test_id, "ab-9");
-  EXPECT_EQ(calls, (std::vector<std::string>{"store ab-9", "publish ab-9"}));
+  ASSERT_TRUE(cacheWhenPublished);  // written before the configuration is published
+  EXPECT_EQ(*cacheWhenPublished, JsonSerializer::Serialize(init));
+  EXPECT_EQ(RemoteConfigs::Get<std::string>("k"), "v");
 }
 
 }  // namespace

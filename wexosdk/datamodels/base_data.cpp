@@ -7,18 +7,14 @@
 #include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/datamodels/user_response.h"
 #include "wexosdk/detail/platform.h"
+#include "wexosdk/progression_tracker.h"
 #include "wexosdk/utilities.h"
 #include "wexosdk/wexo_base.h"
 #include "wexosdk/wexo_logger.h"
 
 namespace WexoSDK::DataModels {
 
-namespace {
-// Kept by the progression tracker; read here directly so that payloads need nothing more.
-constexpr const char* kPlayerLevelKey = "Wexo_Player_Game_Level";
-}  // namespace
-
-std::string CurrentPlayerLevel() { return detail::platform::GetString(kPlayerLevelKey, "1"); }
+std::string CurrentPlayerLevel() { return ProgressionTracker::GetPlayerLevel(); }
 
 std::string FormatUtcOffset(int offsetMinutes) {
   const int magnitude = std::abs(offsetMinutes);

@@ -7,6 +7,7 @@
 #include "engine/scene/resources.h"
 #include "engine/storage/files.h"
 #include "engine/storage/player_prefs.h"
+#include "wexosdk/wexo_android_plugin.h"
 #include "wexosdk/wexo_base.h"
 #include "wexosdk/wexo_settings_so.h"
 
@@ -58,7 +59,7 @@ std::optional<SettingsAsset> LoadSettingsAsset() {
   return SettingsAsset{settings->AppID, settings->BaseUrl};
 }
 
-std::string BridgeIdfa() { return {}; }
-std::string BridgeBuildNo() { return {}; }
+std::string BridgeIdfa() { return WexoAndroidPlugin::IDFA(); }
+std::string BridgeBuildNo() { return WexoAndroidPlugin::BuildNo(); }
 
 }  // namespace WexoSDK::detail::platform
