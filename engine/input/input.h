@@ -44,6 +44,7 @@ class InputSystem : public Subsystem {
  public:
   static constexpr int kButtons = 3;
 
+  /// A system with only the built-in programmatic source; no button or key held.
   InputSystem();
   ~InputSystem() override;
 
@@ -65,12 +66,14 @@ class InputSystem : public Subsystem {
   /// subsystems call this so that their order among subsystems does not matter).
   void EnsureSampled();
 
+  /// This frame's state of pointer button 0..2 (see Input); false for any other button.
   bool ButtonDown(int button) const { return Valid(button) && down_[button]; }
   bool ButtonHeld(int button) const { return Valid(button) && held_[button]; }
   bool ButtonUp(int button) const { return Valid(button) && up_[button]; }
   Vec2 PointerPosition() const { return position_; }
   /// The pointer moved by this much in this frame (pixels).
   Vec2 PointerDelta() const { return delta_; }
+  /// This frame's state of a key (see Input); false for KeyCode::None or an unknown value.
   bool KeyDown(KeyCode key) const { return KeyState(keyDown_, key); }
   bool KeyHeld(KeyCode key) const { return KeyState(keyHeld_, key); }
   bool KeyUp(KeyCode key) const { return KeyState(keyUp_, key); }

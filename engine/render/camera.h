@@ -22,6 +22,7 @@ class Camera : public Component {
   /// Vertical field of view in degrees (perspective), kept within [0.01, 179].
   float FieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
+  /// Orthographic (parallel) projection instead of perspective.
   bool Orthographic() const { return orthographic_; }
   void SetOrthographic(bool ortho) { orthographic_ = ortho; }
   /// Half the viewport height in world units (orthographic), at least 1e-4.
@@ -35,6 +36,7 @@ class Camera : public Component {
   /// Viewport rectangle in normalised screen coordinates (default the whole screen); clipped to 0..1.
   Rect ViewportRect() const { return rect_; }
   void SetViewportRect(Rect r);
+  /// Colour the viewport is cleared to before drawing.
   Color BackgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(Color c) { backgroundColor_ = c; }
   /// Cameras draw in increasing depth; a higher depth draws over a lower one.
@@ -62,6 +64,7 @@ class Camera : public Component {
   /// Ray from the near clip plane through a screen point (z ignored), unit direction: away from
   /// the camera's position (perspective) or along its forward axis (orthographic).
   Ray ScreenPointToRay(Vec3 screen) const;
+  /// As ScreenPointToRay, for a viewport point (z ignored).
   Ray ViewportPointToRay(Vec3 viewport) const;
 
   /// World → camera space (position and rotation of the transform; its scale is ignored).

@@ -10,6 +10,7 @@ namespace engine {
 
 class LineRenderer : public Renderer {
  public:
+  /// Number of points.
   int PositionCount() const { return static_cast<int>(positions_.size()); }
   /// Grows with points at the origin or drops points from the end; a negative count means 0.
   void SetPositionCount(int count) { positions_.resize(count < 0 ? 0 : static_cast<size_t>(count)); }
@@ -24,6 +25,7 @@ class LineRenderer : public Renderer {
   /// Strip width in world units.
   float Width() const { return width_; }
   void SetWidth(float width) { width_ = width < 0 ? 0 : width; }
+  /// Colour of the whole strip.
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   /// True: points are world positions; false: local to the object's transform.

@@ -16,6 +16,7 @@ namespace engine {
 /// "color" is shorthand for the "_Color" property.
 class Material : public Asset {
  public:
+  /// An empty material on the "Standard" shader (or the given one), with no properties.
   Material() = default;
   explicit Material(std::string shader) : shader_(std::move(shader)) {}
   /// A per-object copy: same shader and properties, named "<name> (Instance)"; IsInstance() is true.
@@ -29,6 +30,7 @@ class Material : public Asset {
   /// The name of an id from PropertyToID; "" for an id never handed out.
   static const std::string& PropertyName(int id);
 
+  /// Name of the shader the drawing backend uses ("Standard" unless authored).
   const std::string& Shader() const { return shader_; }
   void SetShader(std::string shader) { shader_ = std::move(shader); }
 

@@ -20,6 +20,7 @@ struct FieldCodec<PrimitiveMesh> : NamedEnumCodec<PrimitiveMesh, kPrimitiveMeshN
 /// Authored as {"type": "MeshRenderer", "mesh": "sphere", "materials": ["Materials/Red"]}.
 class MeshRenderer : public Renderer {
  public:
+  /// The built-in mesh drawn (a box unless authored).
   PrimitiveMesh Mesh() const { return mesh_; }
   void SetMesh(PrimitiveMesh mesh) { mesh_ = mesh; }
 

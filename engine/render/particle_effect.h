@@ -44,10 +44,12 @@ class ParticleEffect : public Component {
 
   /// Played and not finished: emitting, or a finished non-looping cycle with particles left.
   bool IsPlaying() const { return playing_; }
+  /// Still producing particles (bursts or rate) in this play.
   bool IsEmitting() const { return emitting_; }
   /// Playing or with particles left.
   bool IsAlive() const { return playing_ || !particles_.empty(); }
 
+  /// Cycles repeat (with a burst at each start) until Stop().
   bool Looping() const { return looping_; }
   void SetLooping(bool loop) { looping_ = loop; }
   /// Length of one cycle in seconds (at least 0.01).
@@ -62,11 +64,13 @@ class ParticleEffect : public Component {
   /// Colour of particles emitted from now on.
   Color StartColor() const { return startColor_; }
   void SetStartColor(Color c) { startColor_ = c; }
+  /// Seconds each new particle lives (not negative).
   float StartLifetime() const { return startLifetime_; }
   void SetStartLifetime(float seconds) { startLifetime_ = seconds < 0 ? 0 : seconds; }
   /// World units per second.
   float StartSpeed() const { return startSpeed_; }
   void SetStartSpeed(float speed) { startSpeed_ = speed; }
+  /// Size of new particles in world units (not negative).
   float StartSize() const { return startSize_; }
   void SetStartSize(float size) { startSize_ = size < 0 ? 0 : size; }
   /// Fraction of standard gravity (9.81 down) acting on particles.
@@ -84,6 +88,7 @@ class ParticleEffect : public Component {
 
   /// Live particles now.
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
+  /// The live particles, oldest first.
   const std::vector<Particle>& Particles() const { return particles_; }
   /// Particles emitted since the component was made.
   int64_t EmittedCount() const { return emitted_; }

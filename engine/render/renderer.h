@@ -16,6 +16,7 @@ class Renderer : public Component {
 
   /// The material slots as assigned (assets shared with other renderers); null slots draw nothing.
   const std::vector<engine::Material*>& SharedMaterials() const { return slots_; }
+  /// Replaces every slot (not owned; copies made earlier stay valid until the renderer goes).
   void SetSharedMaterials(std::vector<engine::Material*> materials) { slots_ = std::move(materials); }
   /// Slot 0, or nullptr when the renderer has no slots.
   engine::Material* SharedMaterial() const { return slots_.empty() ? nullptr : slots_[0]; }

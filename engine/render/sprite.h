@@ -28,8 +28,10 @@ class Texture : public Asset {
   /// A procedural texture of `width` × `height` pixels (each at least 1).
   static std::unique_ptr<Texture> Procedural(ProceduralShape shape, int width, int height, float cornerRadius = 0);
 
+  /// Size in pixels (at least 1 each).
   int Width() const { return width_; }
   int Height() const { return height_; }
+  /// The shape Rasterize() draws.
   ProceduralShape Shape() const { return shape_; }
   /// Corner radius in pixels for rounded rectangles.
   float CornerRadius() const { return cornerRadius_; }

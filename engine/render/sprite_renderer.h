@@ -14,6 +14,7 @@ class SpriteRenderer : public Renderer {
   /// Tint multiplied with the sprite.
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
+  /// Mirrors the sprite left–right (FlipX) or top–bottom (FlipY).
   bool FlipX() const { return flipX_; }
   void SetFlipX(bool flip) { flipX_ = flip; }
   bool FlipY() const { return flipY_; }

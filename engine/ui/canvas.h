@@ -52,6 +52,7 @@ class CanvasScaler : public Component {
   /// not positive. `match` is clamped to 0..1 (0 = follow width, 1 = follow height).
   static float ComputeScaleFactor(Vec2 screen, Vec2 reference, float match);
 
+  /// Scale with the screen against the reference resolution, or a constant factor.
   CanvasScaleMode ScaleMode() const { return mode_; }
   void SetScaleMode(CanvasScaleMode mode) { mode_ = mode; }
   /// Layout size the UI is authored for (default 1125 × 2436).

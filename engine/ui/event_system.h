@@ -23,6 +23,7 @@ namespace engine {
 
 class EventSystem : public Subsystem {
  public:
+  /// A system with nothing pressed or hovered.
   EventSystem();
   ~EventSystem() override;
 

@@ -29,12 +29,14 @@ class Image : public Graphic {
   /// The sprite drawn; nullptr draws a plain rectangle in the image's colour.
   engine::Sprite* GetSprite() const { return sprite_; }
   void SetSprite(engine::Sprite* sprite) { sprite_ = sprite; }
+  /// How the sprite fills the rectangle (only Filled uses the fill settings).
   ImageType Type() const { return type_; }
   void SetType(ImageType type) { type_ = type; }
 
   /// Visible fraction of a filled image, 0..1 (values outside are clamped).
   float FillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
+  /// Along which axis or round which angle a filled image fills.
   ImageFillMethod FillMethod() const { return fillMethod_; }
   void SetFillMethod(ImageFillMethod method) { fillMethod_ = method; }
   /// Where the fill starts: 0 = left / bottom / first corner, counting round for radial fills.
@@ -62,6 +64,7 @@ class Image : public Graphic {
 /// A texture drawn over the rectangle, with a UV region.
 class RawImage : public Graphic {
  public:
+  /// The texture drawn, or nullptr (a plain rectangle in the colour).
   engine::Texture* GetTexture() const { return texture_; }
   void SetTexture(engine::Texture* texture) { texture_ = texture; }
   /// Region of the texture drawn, in 0..1 texture coordinates.

@@ -47,7 +47,9 @@ struct PointerEventData {
 class PointerEventHandler {
  public:
   virtual ~PointerEventHandler() = default;
+  /// True when the component takes events of `kind` (and so stops them going further up).
   virtual bool HandlesPointerEvent(EventTriggerType kind) const = 0;
+  /// Handles one event; `data` is valid during the call only. Exceptions are logged by the caller.
   virtual void OnPointerEvent(EventTriggerType kind, PointerEventData& data) = 0;
 };
 

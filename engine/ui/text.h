@@ -45,17 +45,20 @@ class Text : public Graphic {
   /// A colour name or "#…" value as colour tags take it; nullopt when not understood.
   static std::optional<Color> ParseTagColor(std::string_view value);
 
+  /// The text as written, tags included.
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
   /// Font size in canvas units (at least 1); with auto size, the largest size within
   /// [FontSizeMin, FontSizeMax] that fits is chosen by the drawing backend.
   float FontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size < 1 ? 1 : size; }
+  /// Fit the font size to the rectangle (see FontSize).
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool on) { autoSize_ = on; }
   float FontSizeMin() const { return fontSizeMin_; }
   float FontSizeMax() const { return fontSizeMax_; }
   void SetFontSizeRange(float min, float max);
+  /// Where the text sits in its rectangle.
   TextAlignment Alignment() const { return alignment_; }
   void SetAlignment(TextAlignment a) { alignment_ = a; }
   /// When off, tags are shown as written.

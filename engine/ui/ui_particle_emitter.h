@@ -27,12 +27,15 @@ class UIParticleEmitter : public Component {
   void Play() { Burst(burstCount_); }
   /// Emits `count` particles now (negative counts emit nothing; the live total stays within MaxParticles).
   void Burst(int count);
+  /// Removes every live particle.
   void Clear() { particles_.clear(); }
   /// Advances the particles by `dt` seconds (Update does this with the frame time).
   void Simulate(float dt);
   /// True while particles are alive.
   bool IsPlaying() const { return !particles_.empty(); }
 
+  /// Particle settings for new particles: count per Play(), seconds alive, units per second,
+  /// colour, size in units, and the live-particle cap.
   int BurstCount() const { return burstCount_; }
   void SetBurstCount(int n) { burstCount_ = n < 0 ? 0 : n; }
   float Lifetime() const { return lifetime_; }
@@ -52,6 +55,7 @@ class UIParticleEmitter : public Component {
   bool UnscaledTime() const { return unscaledTime_; }
   void SetUnscaledTime(bool on) { unscaledTime_ = on; }
 
+  /// Live particles now (oldest first in Particles()).
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<UIParticle>& Particles() const { return particles_; }
   /// Particles emitted since the component was made.
