@@ -1,0 +1,25 @@
+#include "shell/ui/register_components.h"
+
+#include "engine/core/component_registry.h"
+#include "shell/ui/detail/pending_panels.h"
+#include "shell/ui/fill_bar.h"
+#include "shell/ui/in_game_ui.h"
+#include "shell/ui/level_ui.h"
+#include "shell/ui/level_ui_controller.h"
+#include "shell/ui/ui_manager.h"
+#include "shell/ui/ui_panel.h"
+
+namespace Qarv::Vantle::UI {
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+  registry.Add<UIPanel>("UIPanel");
+  registry.Add<UIManager>("UIManager");
+  registry.Add<InGame::InGameUI>("InGameUI");
+  registry.Add<InGame::FillBar>("FillBar");
+  registry.Add<LevelScene::LevelUI>("LevelUI");
+  registry.Add<LevelScene::LevelUIController>("LevelUIController");
+  registry.Add<shell::ui::pending::SettingsUI>("PendingSettingsUI");
+  registry.Add<shell::ui::pending::CurrencyUI>("PendingCurrencyUI");
+}
+
+}  // namespace Qarv::Vantle::UI

@@ -1,0 +1,71 @@
+#pragma once
+// The scene's UI manager: initialises the three panels, gives one panel the focus (all other
+// focusable panels hidden) and takes it back, and turns the level's end into the success or the
+// fail overlay, once per scene.
+
+#include <optional>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/field_archive.h"
+#include "engine/core/object.h"
+#include "shell/singleton.h"
+#include "shell/ui/detail/pending_panels.h"
+#include "shell/ui/in_game_ui.h"
+#include "shell/ui/ui_panel.h"
+
+namespace Qarv::Vantle::UI {
+
+/// Authored as {"type": "UIManager", "inGameUI": {"ref": 4}, "currencyUI": {"ref": 6},
+/// "settingsUI": {"ref": 8}, "focusablePanels": [{"ref": 4}, {"ref": 6}, {"ref": 8}]}.
+class UIManager : public Singleton<UIManager> {
+ public:
+  // The settings and money panels are stand-ins until their modules land (see detail/).
+  engine::Ref<shell::ui::pending::SettingsUI> settingsUI;
+  engine::Ref<shell::ui::pending::CurrencyUI> currencyUI;
+  engine::Ref<InGame::InGameUI> inGameUI;
+  /// The panels that focusing switches, in order.
+  std::vector<engine::Ref<UIPanel>> focusablePanels;
+  /// Canvas state of each focusable panel at start-up, same order.
+  std::vector<bool> _defaultCanvasValues;
+  bool _isFocusingPanel = false;
+  /// Exact type of the focused panel; empty while none has the focus.
+  std::optional<std::type_index> _focusingPanelType;
+  /// Raised with the panel type on focus and on unfocus.
+  engine::Event<std::type_index> OnPanelFocus;
+  engine::Event<std::type_index> OnPanelUnfocus;
+  /// The level has ended (success or fail); set once per scene.
+  bool isContinueOrFailed = false;
+
+  InGame::InGameUI* InGameUI() const { return inGameUI.Get(); }
+  shell::ui::pending::CurrencyUI* CurrencyUI() const { return currencyUI.Get(); }
+  shell::ui::pending::SettingsUI* SettingsUI() const { return settingsUI.Get(); }
+  bool IsFocusingPanel() const { return _isFocusingPanel; }
+
+  /// Initialises the in-game, money and settings panels in this order (each failure is logged
+  /// and the others go on), then records each focusable panel's canvas state. Runs on creation.
+  void Initialize();
+  /// Shows the canvas of every focusable panel whose exact type is `focusingPanelType` and hides
+  /// the others, then raises OnPanelFocus.
+  void FocusPanel(std::type_index focusingPanelType);
+  template <class T>
+  void FocusPanel() { FocusPanel(std::type_index(typeid(T))); }
+  /// Restores every focusable panel's canvas to its start-up state and raises OnPanelUnfocus
+  /// with the type that had the focus (does nothing while no panel has it).
+  void UnfocusPanel();
+
+  /// The level is won: completes it (LevelManager::InitLevelComplete) and opens the success
+  /// overlay. Only the first of SuccessGame and FailGame in a scene does anything.
+  void SuccessGame();
+  /// The level is lost: LevelManager::InitLevelFail, then the fail overlay; see SuccessGame.
+  void FailGame();
+
+  void Fields(engine::FieldArchive& a) override;
+
+ protected:
+  void Awake() override { Initialize(); }
+};
+
+}  // namespace Qarv::Vantle::UI
