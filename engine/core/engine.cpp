@@ -75,7 +75,7 @@ Engine::~Engine() {
 }
 
 void Engine::NotifyDestroyed(Object& o) {
-  for (auto& s : subsystems_) s->OnObjectDestroyed(o);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnObjectDestroyed(o);
 }
 
 void Engine::AdvanceClock() {
@@ -100,7 +100,7 @@ void Engine::AdvanceClock() {
 
 void Engine::Step() {
   AdvanceClock();
-  for (auto& s : subsystems_) Guarded("frame begin", [&] { s->OnFrameBegin(); });
+  ForEachSubsystem("frame begin", [](Subsystem& s) { s.OnFrameBegin(); });
 
   // Fixed steps: as many as scaled time allows; the frame's scaled time is restored afterwards.
   float frameDelta = clock_.deltaTime;
@@ -109,7 +109,7 @@ void Engine::Step() {
     clock_.inFixedStep = true;
     clock_.deltaTime = clock_.fixedDeltaTime;
     world_->RunFixedUpdate();
-    for (auto& s : subsystems_) Guarded("physics step", [&] { s->OnFixedStep(clock_.fixedDeltaTime); });
+    ForEachSubsystem("physics step", [this](Subsystem& s) { s.OnFixedStep(clock_.fixedDeltaTime); });
     clock_.inFixedStep = false;
   }
   if (clock_.fixedAccumulator < 0) clock_.fixedAccumulator = 0;
@@ -118,11 +118,11 @@ void Engine::Step() {
   world_->RunStart();
   world_->RunUpdate();
   routines_->ResumeDue();
-  for (auto& s : subsystems_) Guarded("tweens", [&] { s->OnTweens(); });
+  ForEachSubsystem("tweens", [](Subsystem& s) { s.OnTweens(); });
   world_->RunLateUpdate();
   Guarded("scene loads", [&] { scenes_->Advance(); });
   world_->FlushDestroyed();
-  for (auto& s : subsystems_) Guarded("render", [&] { s->OnRender(); });
+  ForEachSubsystem("render", [](Subsystem& s) { s.OnRender(); });
   Pace();
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -144,6 +145,14 @@ class Engine {
   void AdvanceClock();
   void Pace();
   void NotifyDestroyed(Object& obj);
+  // Index loop: a subsystem may be added from inside a callback (it joins from the next phase).
+  template <class F>
+  void ForEachSubsystem(const char* phase, F&& call) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) {
+      Subsystem* s = subsystems_[i].get();
+      Guarded(phase, [&] { call(*s); });
+    }
+  }
 
   EngineConfig config_;
   std::filesystem::path dataDir_;
