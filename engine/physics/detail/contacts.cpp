@@ -127,7 +127,7 @@ void WorldImpl::WriteBack() {
     b.movedByTarget = false;
     if (!write) continue;
     const btTransform& w = body.getWorldTransform();
-    Transform& t = b.rb->transform();
+    Transform& t = *b.transform;
     t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
     b.signature = ChainSignature(&t);
     // Triggers ride along; their bounds are refreshed before the next query or step.
@@ -268,9 +268,13 @@ void WorldImpl::CollectTouching(std::vector<PendingEvent>& events) {
 void WorldImpl::SweepMovers(std::vector<std::pair<ColliderState*, ColliderState*>>& through) {
   for (auto& up : bodies_) {
     BodyState& b = *up;
-    if (!b.sweepThisStep || !b.inWorld) continue;
+    if (!b.sweepThisStep || !b.inWorld || b.members.empty()) continue;
+    // Cheap bound first: no point of a collider moved further than the body's origin plus twice
+    // the collider's distance from it.
+    const float bodyMove = (b.lastDetect.getOrigin() - b.prevDetect.getOrigin()).length();
     for (ColliderState* m : b.members) {
       if (!m->shape || (m->trigger && !m->objectInWorld)) continue;
+      if (bodyMove + 2 * m->local.getOrigin().length() <= m->minExtent) continue;
       btTransform from = b.prevDetect * m->local;
       btTransform to = b.lastDetect * m->local;
       if ((to.getOrigin() - from.getOrigin()).length() <= m->minExtent) continue;

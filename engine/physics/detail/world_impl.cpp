@@ -140,6 +140,7 @@ WorldImpl::WorldImpl(const PhysicsSettings& settings)
   world_->setGravity(ToBt(gravity_));
   // Static objects get their bounds updated when they move, not every step.
   world_->setForceUpdateAllAabbs(false);
+  pairs_.reserve(1024);
 }
 
 WorldImpl::~WorldImpl() {
@@ -163,6 +164,8 @@ void WorldImpl::Attach(Collider& c) {
   auto s = std::make_unique<ColliderState>();
   s->world = this;
   s->collider = &c;
+  s->transform = &c.transform();
+  s->gameObject = &c.gameObject();
   s->id = nextId_++;
   s->slot = colliders_.size();
   s->layer = c.gameObject().Layer();
@@ -197,6 +200,7 @@ void WorldImpl::Attach(Rigidbody& rb) {
   auto b = std::make_unique<BodyState>();
   b->world = this;
   b->rb = &rb;
+  b->transform = &rb.transform();
   b->slot = bodies_.size();
   b->placeholder = std::make_unique<btSphereShape>(0.5f);
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->placeholder.get());
@@ -485,7 +489,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
 
 int WorldImpl::PlaceCollider(ColliderState& s, const btTransform* bodyPose) {
   Collider& c = *s.collider;
-  const Transform& t = c.transform();
+  const Transform& t = *s.transform;
   Vec3 scale = t.LossyScale();
   Vec3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   ScaledShape scaled = ScaleShape(c.Shape(), absScale);
@@ -510,7 +514,7 @@ int WorldImpl::PlaceCollider(ColliderState& s, const btTransform* bodyPose) {
 
 void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   btRigidBody& body = *b.body;
-  const Transform& t = b.rb->transform();
+  const Transform& t = *b.transform;
   uint64_t signature = ChainSignature(&t);
   bool moved = !b.placed || signature != b.signature;
   std::optional<btTransform> transformPose;
@@ -531,7 +535,7 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   }
 
   for (ColliderState* m : b.members) {
-    uint64_t ms = ChainSignature(&m->collider->transform(), &t);
+    uint64_t ms = m->syncSignature;
     if (!moved && !m->dirty && m->placed && ms == m->signature) continue;
     m->signature = ms;
     m->dirty = false;
@@ -593,7 +597,7 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
 }
 
 void WorldImpl::SyncStatic(ColliderState& s) {
-  uint64_t signature = ChainSignature(&s.collider->transform());
+  uint64_t signature = s.syncSignature;
   bool moved = !s.placed || signature != s.signature;
   if (!moved && !s.dirty && s.objectInWorld && !s.refilter) return;
   s.signature = signature;
@@ -623,12 +627,15 @@ void WorldImpl::SyncInternal(bool forStep) {
   // Ownership, layers and trigger flags first: they decide which Bullet object a collider is part of.
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderState& s = *colliders_[i];
-    const Transform* stop = s.body ? &s.body->rb->transform() : nullptr;
-    if (membershipDirty_ || !s.placed || ChainSignature(&s.collider->transform(), stop) != s.signature) {
+    s.syncSignature = ChainSignature(s.transform, s.body ? s.body->transform : nullptr);
+    if (membershipDirty_ || !s.placed || s.syncSignature != s.signature) {
       BodyState* owner = FindOwner(*s.collider);
-      if (owner != s.body) SetOwner(s, owner);
+      if (owner != s.body) {
+        SetOwner(s, owner);
+        s.syncSignature = ChainSignature(s.transform, owner ? owner->transform : nullptr);
+      }
     }
-    int layer = s.collider->gameObject().Layer();
+    int layer = s.gameObject->Layer();
     bool trigger = s.collider->IsTrigger();
     if (layer != s.layer || trigger != s.trigger) {
       bool triggerChanged = trigger != s.trigger;

@@ -61,6 +61,8 @@ class WorldImpl;
 struct ColliderState {
   WorldImpl* world = nullptr;
   Collider* collider = nullptr;
+  Transform* transform = nullptr;        ///< the collider's (a component's transform never changes)
+  GameObject* gameObject = nullptr;
   uint32_t id = 0;                       ///< never reused; pair keys are made of ids
   size_t slot = 0;                       ///< index in WorldImpl::colliders_
   BodyState* body = nullptr;             ///< owning body, or null when static
@@ -70,6 +72,7 @@ struct ColliderState {
   bool refilter = false;                 ///< layer or trigger flag changed: re-add the own object
   bool placed = false;                   ///< local pose and shape computed at least once
   uint64_t signature = 0;                ///< ChainSignature up to the owning body (or the root)
+  uint64_t syncSignature = 0;            ///< the same, computed at the start of the current sync
   ScaledShape scaled;
   std::unique_ptr<btConvexShape> shape;
   float minExtent = 0;                   ///< smallest world extent of the shape (metres)
@@ -84,6 +87,7 @@ struct ColliderState {
 struct BodyState {
   WorldImpl* world = nullptr;
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;
   size_t slot = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
