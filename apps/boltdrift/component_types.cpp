@@ -5,6 +5,7 @@
 #include "framework/analytics/register_components.h"
 #include "partners/olvanta/register_components.h"
 #include "shell/register_components.h"
+#include "wexosdk/register_components.h"
 
 namespace boltdrift {
 
@@ -15,6 +16,7 @@ void InstallModules(engine::Engine& engine) {
   shell::RegisterComponents(engine.Registry());
   Qarv::Vantle::Analytics::RegisterComponents(engine.Registry());
   OlvantaSDK::RegisterComponents(engine.Registry());
+  WexoSDK::Install(engine);
 }
 
 }  // namespace boltdrift

@@ -9,19 +9,21 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "framework/analytics/detail/pending_user_journey_reporter.h"
-#include "framework/analytics/detail/wexo_seam.h"
 #include "partners/olvanta/olvanta.h"
 #include "partners/olvanta/olvanta_ui.h"
 #include "partners/social/social.h"
 #include "shell/game_manager.h"
 #include "shell/player_pref_keys.h"
+#include "wexosdk/level_event.h"
+#include "wexosdk/wexo.h"
 
 namespace Qarv::Vantle::Analytics {
 namespace {
-// Replaced by the real classes when the studio SDK component and the journey reporter land.
-using pending::LevelEvent;
+// Replaced by the real class when the journey reporter lands.
 using pending::UserJourneyReporter;
-using pending::Wexo;
+
+using WexoSDK::LevelEvent;
+using WexoSDK::Wexo;
 
 using OlvantaSDK::Olvanta;
 using OlvantaSDK::OlvantaUI;

@@ -16,8 +16,7 @@
 namespace {
 
 using OlvantaSDK::Olvanta;
-using Qarv::Vantle::Analytics::pending::LevelEvent;
-using Qarv::Vantle::Analytics::pending::Wexo;
+using Kind = WexoSDK::WexoRequest::RequestType;
 using Qarv::Vantle::SceneManagement::GameManager;
 using Qarv::Vantle::SceneManagement::LevelManager;
 using Qarv::Vantle::SceneManagement::RestartScene;
@@ -29,6 +28,7 @@ class LevelTest : public ShellTest {
     ShellTest::SetUp();
     input = Make<shell::pending::InputController>("Input");
     controller = Make<shell::pending::LevelController>("LevelController");
+    AddStudioSdk(true);
     LevelManager::LevelStart.Add([this] { events.push_back(LevelManager::IsLevelPlaying ? "start(playing)" : "start"); });
     LevelManager::LevelComplete.Add([this] { events.push_back("complete"); });
     LevelManager::LevelFail.Add([this] { events.push_back("fail"); });
@@ -50,10 +50,12 @@ TEST_F(LevelTest, StartReportsReachedLevelThenPlays) {
   ASSERT_EQ(Olvanta::SentEvents().size(), 1u);
   EXPECT_EQ(Olvanta::SentEvents()[0].kind, Olvanta::Kind::LevelStarted);
   EXPECT_EQ(Olvanta::SentEvents()[0].level, 4);
-  ASSERT_EQ(Wexo::SentReports().size(), 1u);
-  EXPECT_EQ(Wexo::SentReports()[0].eventType, LevelEvent::Start);
-  EXPECT_EQ(Wexo::SentReports()[0].name, "4");
-  EXPECT_TRUE(Wexo::SentReports()[0].customData.fields.empty());
+  auto reports = StudioReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, Kind::PROGRESSION);
+  EXPECT_EQ(reports[0].body["type"], "start");
+  EXPECT_EQ(reports[0].body["level"], "4");
+  EXPECT_TRUE(reports[0].CustomData().empty());
 }
 
 TEST_F(LevelTest, CompleteAdvancesTheLevelNumbers) {
@@ -69,13 +71,13 @@ TEST_F(LevelTest, CompleteAdvancesTheLevelNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Olvanta::ClearSent();
-    Wexo::Reset();
-    events.clear();
     Levels(c.current, c.reached);
+    LevelManager::StartLevel();
+    Olvanta::ClearSent();
+    WexoSDK::RequestQueueSystem::requestQueue.clear();
+    events.clear();
     input->moveCount = 12;
     controller->wrongMoveCount = 3;
-    LevelManager::IsLevelPlaying = true;
 
     LevelManager::InitLevelComplete();
 
@@ -86,13 +88,12 @@ TEST_F(LevelTest, CompleteAdvancesTheLevelNumbers) {
     ASSERT_EQ(Olvanta::SentEvents().size(), 1u);
     EXPECT_EQ(Olvanta::SentEvents()[0].kind, Olvanta::Kind::LevelCompleted);
     EXPECT_EQ(Olvanta::SentEvents()[0].level, c.current) << "completion reports the level before it advances";
-    ASSERT_EQ(Wexo::SentReports().size(), 1u);
-    const auto& report = Wexo::SentReports()[0];
-    EXPECT_EQ(report.eventType, LevelEvent::Complete);
-    EXPECT_EQ(report.name, std::to_string(c.current));
-    using Value = WexoSDK::CustomData::Value;
-    const std::vector<std::pair<std::string, Value>> expected = {{"moveCount", Value(int32_t{12})}, {"wrongMoveCount", Value(int32_t{3})}};
-    EXPECT_EQ(report.customData.fields, expected);
+    auto reports = StudioReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, Kind::PROGRESSION);
+    EXPECT_EQ(reports[0].body["type"], "complete");
+    EXPECT_EQ(reports[0].body["level"], std::to_string(c.current));
+    EXPECT_EQ(reports[0].CustomData(), nlohmann::json({{"moveCount", "12"}, {"wrongMoveCount", "3"}}));
   }
 }
 
@@ -104,7 +105,7 @@ TEST_F(LevelTest, CompleteWithoutTheGameplayManagersChangesNothing) {
     Levels(5, 5);
     EXPECT_THROW(LevelManager::InitLevelComplete(), engine::MissingObjectError);
     EXPECT_TRUE(Olvanta::SentEvents().empty());
-    EXPECT_TRUE(Wexo::SentReports().empty());
+    EXPECT_TRUE(StudioReports().empty());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(PlayerPrefKeys::CurrentLevel(), 5);
     EXPECT_EQ(PlayerPrefKeys::ReachedLevel(), 5);
@@ -114,7 +115,10 @@ TEST_F(LevelTest, CompleteWithoutTheGameplayManagersChangesNothing) {
 
 TEST_F(LevelTest, FailReportsAndChangesNoNumber) {
   Levels(6, 6);
-  LevelManager::IsLevelPlaying = true;
+  LevelManager::StartLevel();
+  Olvanta::ClearSent();
+  WexoSDK::RequestQueueSystem::requestQueue.clear();
+  events.clear();
   LevelManager::InitLevelFail(250);
   EXPECT_FALSE(LevelManager::IsLevelPlaying);
   EXPECT_EQ(events, std::vector<std::string>{"fail"});
@@ -123,8 +127,10 @@ TEST_F(LevelTest, FailReportsAndChangesNoNumber) {
   ASSERT_EQ(Olvanta::SentEvents().size(), 1u);
   EXPECT_EQ(Olvanta::SentEvents()[0].kind, Olvanta::Kind::LevelFailed);
   EXPECT_EQ(Olvanta::SentEvents()[0].level, 6);
-  ASSERT_EQ(Wexo::SentReports().size(), 1u);
-  EXPECT_EQ(Wexo::SentReports()[0].eventType, LevelEvent::Fail);
+  auto reports = StudioReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].body["type"], "fail");
+  EXPECT_EQ(reports[0].body["level"], "6");
 }
 
 TEST_F(LevelTest, FailThenRetryLoadsTheSameScene) {
@@ -161,10 +167,11 @@ TEST_F(LevelTest, RestartReportsAndReloadsTheSameLevel) {
   EXPECT_EQ(Olvanta::SentEvents()[0].kind, Olvanta::Kind::Event);
   EXPECT_EQ(Olvanta::SentEvents()[0].name, "level-restarted");
   EXPECT_EQ(Olvanta::SentEvents()[0].level, 5);
-  ASSERT_EQ(Wexo::SentReports().size(), 1u);
-  EXPECT_EQ(Wexo::SentReports()[0].kind, "event");
-  EXPECT_EQ(Wexo::SentReports()[0].name, "level-restarted");
-  EXPECT_EQ(Wexo::SentReports()[0].jsonData, "5");
+  auto reports = StudioReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, Kind::EVENT);
+  EXPECT_EQ(reports[0].body["type"], "level-restarted");
+  EXPECT_EQ(reports[0].body["custom_data"], "5") << "the level's decimal text, not JSON";
   EXPECT_TRUE(events.empty()) << "a restart runs no lifecycle operation";
   EXPECT_EQ(PlayerPrefKeys::CurrentLevel(), 5);
   EXPECT_EQ(PlayerPrefKeys::ReachedLevel(), 5);

@@ -1,8 +1,8 @@
 #pragma once
 // A game-shell world for tests: an engine on the virtual clock (60 frames per second, the game's
-// target) with the game's assets or a test's own, a fresh data folder, the shell, analytics and
-// publisher component types registered, captured log lines, and the process-wide state of the
-// level lifecycle and the SDK stand-ins reset around each test.
+// target) with the game's assets or a test's own, a fresh data folder, the component types of the
+// start-up scene registered, captured log lines, and the process-wide state of the level
+// lifecycle, the studio SDK and the publisher stand-in reset around each test.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/ui.h"
-#include "framework/analytics/detail/wexo_seam.h"
+#include <nlohmann/json.hpp>
+
 #include "framework/analytics/register_components.h"
 #include "partners/olvanta/olvanta.h"
 #include "partners/olvanta/olvanta_ui.h"
@@ -25,6 +26,9 @@
 #include "shell/game_manager.h"
 #include "shell/level_manager.h"
 #include "shell/register_components.h"
+#include "wexosdk/register_components.h"
+#include "wexosdk/request_queue_system.h"
+#include "wexosdk/wexo.h"
 
 namespace shell_test {
 
@@ -58,8 +62,18 @@ inline void ResetProcessState() {
   GameManager::OnGameSceneLoaded.Clear();
   OlvantaSDK::Olvanta::ClearSent();
   OlvantaSDK::OlvantaUI::isSDKReady = false;
-  Qarv::Vantle::Analytics::pending::Wexo::Reset();
 }
+
+/// One payload the studio SDK queued: its kind and its JSON body.
+struct StudioReport {
+  WexoSDK::WexoRequest::RequestType kind;
+  nlohmann::json body;
+  /// The body's custom_data parsed as a JSON object (empty when it is not one).
+  nlohmann::json CustomData() const {
+    auto j = nlohmann::json::parse(body.value("custom_data", std::string()), nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+  }
+};
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -79,8 +93,11 @@ class ShellTest : public ::testing::Test {
     shell::RegisterComponents(eng->Registry());
     Qarv::Vantle::Analytics::RegisterComponents(eng->Registry());
     OlvantaSDK::RegisterComponents(eng->Registry());
+    WexoSDK::RegisterComponents(eng->Registry());
+    WexoSDK::Wexo::ResetSdk();
   }
   void TearDown() override {
+    WexoSDK::Wexo::ResetSdk();
     eng.reset();
     engine::Log::MessageReceived().Remove(logKey_);
     engine::Log::SetConsoleEnabled(true);
@@ -97,6 +114,27 @@ class ShellTest : public ::testing::Test {
   template <class T>
   T* Make(const std::string& name) {
     return eng->world().CreateObject(name)->AddComponent<T>();
+  }
+
+  /// The studio SDK component on its "Wexo" object, started by hand; with `initialised` its
+  /// start-up counts as finished (no requests are made). Its log monitoring is off, so that
+  /// the queue holds only what the game reported.
+  WexoSDK::Wexo* AddStudioSdk(bool initialised) {
+    auto* sdk = Make<WexoSDK::Wexo>(WexoSDK::Wexo::OBJECT_NAME);
+    sdk->initManually = true;
+    engine::Log::MessageReceived().Remove(sdk, &WexoSDK::Wexo::HandleLog);
+    WexoSDK::Wexo::isInitStarted = initialised;
+    WexoSDK::Wexo::isInit = initialised;
+    return sdk;
+  }
+  /// The progression and event payloads the studio SDK has queued, oldest first.
+  static std::vector<StudioReport> StudioReports() {
+    using Kind = WexoSDK::WexoRequest::RequestType;
+    std::vector<StudioReport> out;
+    for (const auto& r : WexoSDK::RequestQueueSystem::requestQueue)
+      if (r.requestType == Kind::PROGRESSION || r.requestType == Kind::EVENT)
+        out.push_back({r.requestType, nlohmann::json::parse(r.data, nullptr, false)});
+    return out;
   }
 
   struct Line {

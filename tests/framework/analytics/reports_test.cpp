@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/storage/player_prefs.h"
@@ -15,73 +16,96 @@ namespace {
 using OlvantaSDK::Olvanta;
 using Qarv::Vantle::Analytics::AnalyticsManager;
 using Qarv::Vantle::Analytics::EventParameter;
-using Qarv::Vantle::Analytics::pending::LevelEvent;
-using Qarv::Vantle::Analytics::pending::Wexo;
+using Kind = WexoSDK::WexoRequest::RequestType;
 using shell_test::ShellTest;
 using Value = WexoSDK::CustomData::Value;
 
-TEST_F(ShellTest, EachReportGoesToThePublisherThenTheStudioSdk) {
+class ReportsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    AddStudioSdk(true);
+  }
+  /// A fresh, started studio SDK (no level in progress, nothing queued).
+  void FreshStudioSdk() {
+    WexoSDK::Wexo::ResetSdk();
+    WexoSDK::Wexo::isInitStarted = WexoSDK::Wexo::isInit = true;
+  }
+};
+
+TEST_F(ReportsTest, EachReportGoesToThePublisherThenTheStudioSdk) {
   engine::PlayerPrefs::SetInt("CurrentLevel", 12);
   struct Case {
     const char* what;
+    std::function<void()> before;  // puts the SDK's level tracking where the report makes sense
     std::function<void()> report;
     Olvanta::Kind publisherKind;
     const char* publisherName;
     int publisherLevel;
-    const char* wexoKind;
-    LevelEvent wexoEvent;
-    const char* wexoName;
-    const char* wexoData;
+    Kind studioKind;
+    const char* studioType;
+    const char* studioLevelOrData;  // "level" of a progression, "custom_data" of an event
   };
+  auto start = [] { AnalyticsManager::LogLevelStartEvent(3); };
   const Case cases[] = {
-      {"start", [] { AnalyticsManager::LogLevelStartEvent(3); }, Olvanta::Kind::LevelStarted, "", 3, "progression", LevelEvent::Start, "3", ""},
-      {"fail", [] { AnalyticsManager::LogLevelFailEvent(4, {}); }, Olvanta::Kind::LevelFailed, "", 4, "progression", LevelEvent::Fail, "4", ""},
-      {"complete", [] { AnalyticsManager::LogLevelCompleteEvent(7, {{"moveCount", 12}}); }, Olvanta::Kind::LevelCompleted, "", 7,
-       "progression", LevelEvent::Complete, "7", ""},
-      {"custom", [] { AnalyticsManager::CustomEvent("level-restarted", 5); }, Olvanta::Kind::Event, "level-restarted", 5, "event",
-       LevelEvent::None, "level-restarted", "5"},
-      {"offered", [] { AnalyticsManager::LogPromptOfferedEvent("starter"); }, Olvanta::Kind::Event, "prompt_offered_starter", 12,
-       "event", LevelEvent::None, "prompt_offered_starter", "12"},
-      {"declined", [] { AnalyticsManager::LogPromptDeclinedEvent("starter"); }, Olvanta::Kind::Event, "prompt_decline_starter", 12,
-       "event", LevelEvent::None, "prompt_decline_starter", "12"},
-      {"journey", [] { AnalyticsManager::LogJourneyEvent("004", "begin"); }, Olvanta::Kind::Event, "004_journey_begin", 12, "event",
-       LevelEvent::None, "004_journey_begin", "12"},
+      {"start", nullptr, start, Olvanta::Kind::LevelStarted, "", 3, Kind::PROGRESSION, "start", "3"},
+      {"fail", start, [] { AnalyticsManager::LogLevelFailEvent(3, {}); }, Olvanta::Kind::LevelFailed, "", 3, Kind::PROGRESSION, "fail", "3"},
+      {"complete", start, [] { AnalyticsManager::LogLevelCompleteEvent(7, {{"moveCount", 12}}); }, Olvanta::Kind::LevelCompleted, "", 7,
+       Kind::PROGRESSION, "complete", "7"},
+      {"custom", nullptr, [] { AnalyticsManager::CustomEvent("level-restarted", 5); }, Olvanta::Kind::Event, "level-restarted", 5,
+       Kind::EVENT, "level-restarted", "5"},
+      {"offered", nullptr, [] { AnalyticsManager::LogPromptOfferedEvent("starter"); }, Olvanta::Kind::Event, "prompt_offered_starter",
+       12, Kind::EVENT, "prompt_offered_starter", "12"},
+      {"declined", nullptr, [] { AnalyticsManager::LogPromptDeclinedEvent("starter"); }, Olvanta::Kind::Event, "prompt_decline_starter",
+       12, Kind::EVENT, "prompt_decline_starter", "12"},
+      {"journey", nullptr, [] { AnalyticsManager::LogJourneyEvent("004", "begin"); }, Olvanta::Kind::Event, "004_journey_begin", 12,
+       Kind::EVENT, "004_journey_begin", "12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    FreshStudioSdk();
+    if (c.before) c.before();
     Olvanta::ClearSent();
-    Wexo::Reset();
-    logs.clear();
+    WexoSDK::RequestQueueSystem::requestQueue.clear();
+    // What the studio SDK had queued at the moment the publisher got the call.
+    std::optional<size_t> queuedWhenPublisherCalled;
+    auto key = engine::Log::MessageReceived().Add([&](const std::string& text, const std::string&, engine::LogType) {
+      if (text.rfind("(Olvanta)", 0) == 0) queuedWhenPublisherCalled = StudioReports().size();
+    });
     c.report();
+    engine::Log::MessageReceived().Remove(key);
+
     ASSERT_EQ(Olvanta::SentEvents().size(), 1u);
     const auto& p = Olvanta::SentEvents()[0];
     EXPECT_EQ(p.kind, c.publisherKind);
     EXPECT_EQ(p.name, c.publisherName);
     EXPECT_EQ(p.level, c.publisherLevel);
     EXPECT_TRUE(p.parameters.empty()) << "the publisher never gets the parameters";
-    ASSERT_EQ(Wexo::SentReports().size(), 1u);
-    const auto& w = Wexo::SentReports()[0];
-    EXPECT_EQ(w.kind, c.wexoKind);
-    EXPECT_EQ(w.eventType, c.wexoEvent);
-    EXPECT_EQ(w.name, c.wexoName);
-    EXPECT_EQ(w.jsonData, c.wexoData);
-    ASSERT_EQ(logs.size(), 2u);
-    EXPECT_EQ(logs[0].text.rfind("(Olvanta)", 0), 0u) << "publisher first: " << logs[0].text;
-    EXPECT_EQ(logs[1].text.rfind("(Wexo", 0), 0u) << logs[1].text;
+    EXPECT_EQ(queuedWhenPublisherCalled, std::optional<size_t>(0)) << "the publisher is called first";
+
+    auto reports = StudioReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, c.studioKind);
+    EXPECT_EQ(reports[0].body["type"], c.studioType);
+    EXPECT_EQ(reports[0].body[c.studioKind == Kind::PROGRESSION ? "level" : "custom_data"], c.studioLevelOrData);
   }
 }
 
-TEST_F(ShellTest, LevelCompleteCarriesTheMoveCounts) {
+TEST_F(ReportsTest, LevelCompleteCarriesTheMoveCounts) {
+  AnalyticsManager::LogLevelStartEvent(7);
+  WexoSDK::RequestQueueSystem::requestQueue.clear();
   AnalyticsManager::LogLevelCompleteEvent(7, {{"moveCount", 12}, {"wrongMoveCount", 3}});
-  ASSERT_EQ(Wexo::SentReports().size(), 1u);
-  const std::vector<std::pair<std::string, Value>> expected = {{"moveCount", int32_t{12}}, {"wrongMoveCount", int32_t{3}}};
-  EXPECT_EQ(Wexo::SentReports()[0].customData.fields, expected);
+  auto reports = StudioReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].body["type"], "complete");
+  EXPECT_EQ(reports[0].body["level"], "7");
+  EXPECT_EQ(reports[0].CustomData(), nlohmann::json({{"moveCount", "12"}, {"wrongMoveCount", "3"}}));
 }
 
-TEST_F(ShellTest, ARepeatedParameterNameIsAnErrorAfterThePublisherCall) {
+TEST_F(ReportsTest, ARepeatedParameterNameIsAnErrorAfterThePublisherCall) {
   EXPECT_THROW(AnalyticsManager::LogLevelStartEvent(2, {{"a", 1}, {"a", 2}}), std::invalid_argument);
   EXPECT_EQ(Olvanta::SentEvents().size(), 1u);
-  EXPECT_TRUE(Wexo::SentReports().empty());
+  EXPECT_TRUE(StudioReports().empty());
 }
 
 enum class Difficulty { Easy = 0, Hard = 1 };

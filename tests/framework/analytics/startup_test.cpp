@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/analytics/analytics_manager.h"
@@ -14,14 +16,29 @@ namespace {
 
 using OlvantaSDK::OlvantaUI;
 using Qarv::Vantle::Analytics::AnalyticsManager;
-using Qarv::Vantle::Analytics::pending::Wexo;
+using WexoSDK::Wexo;
 using Qarv::Vantle::SceneManagement::GameManager;
 using shell_test::ShellTest;
 
 constexpr float kFrame = 1.0f / 60;
 
+/// The game's assets without the studio SDK's settings: with no application id the SDK never
+/// starts (so no request leaves the test), and Init shows as the line "(Wexo) APP ID empty".
+class NoAppIdAssets {
+ public:
+  NoAppIdAssets() {
+    std::filesystem::copy(BOLT_ASSETS_DIR, folder_.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(folder_.Path() / "resources" / "WexoSettings.json");
+  }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+
+ private:
+  shell_test::TempFolder folder_;
+};
+
 class StartupTest : public ShellTest {
  protected:
+  std::filesystem::path AssetsDir() const override { return assets_.Path(); }
   void SetUp() override {
     ShellTest::SetUp();
     Make<GameManager>("GameManager");
@@ -35,20 +52,28 @@ class StartupTest : public ShellTest {
     auto lines = LinesWith("GameManager: loading level 1 scene Tutorial1");
     return lines.empty() ? -1 : lines[0].gameTime;
   }
+  /// Game time of the studio SDK's Init, or -1 when it was not called.
   float InitAt() const {
-    auto lines = LinesWith("(Wexo stand-in) Init");
+    auto lines = LinesWith("(Wexo) APP ID empty");
     return lines.empty() ? -1 : lines[0].gameTime;
   }
+  /// Game time at which the facade saw the studio SDK initialised (or gave up on it).
+  float StudioWaitEndedAt() const {
+    auto lines = LinesWith("AnalyticsManager: Wexo ");
+    return lines.empty() ? -1 : lines[0].gameTime;
+  }
+  NoAppIdAssets assets_;
   std::string loadedScene;
   float loadedAt = -1;
 };
 
 TEST_F(StartupTest, BothSdksReadyAtOnceStillWaitsTwoSecondsAndAFrame) {
+  AddStudioSdk(true);
   Make<OlvantaUI>("OlvantaSDK");
   Make<AnalyticsManager>("AnalyticsManager");
   Steps(2 * 60 + 10);
-  EXPECT_EQ(Wexo::InitCalls(), 1);
-  EXPECT_NEAR(InitAt(), kFrame, 1e-4f) << "Init follows the publisher on the first frame";
+  EXPECT_NEAR(StudioWaitEndedAt(), kFrame, 1e-4f) << "both waits pass on the first frame";
+  EXPECT_TRUE(Logged("AnalyticsManager: Wexo initialised"));
   const float requested = RequestedAt();
   ASSERT_GE(requested, 0) << "no level scene was requested";
   EXPECT_GE(requested, 2.0f + kFrame - 1e-4f);
@@ -58,11 +83,13 @@ TEST_F(StartupTest, BothSdksReadyAtOnceStillWaitsTwoSecondsAndAFrame) {
 }
 
 TEST_F(StartupTest, PublisherNeverReadySpendsTheBudgetThenGoesOn) {
+  AddStudioSdk(false);
   Make<AnalyticsManager>("AnalyticsManager");
   Steps(60 * 998);
-  EXPECT_EQ(Wexo::InitCalls(), 0);
+  EXPECT_FALSE(Wexo::IsInitStarted());
   Steps(60 * 2);
-  ASSERT_EQ(Wexo::InitCalls(), 1);
+  ASSERT_TRUE(Wexo::IsInitStarted());
+  ASSERT_EQ(LinesWith("(Wexo) APP ID empty").size(), 1u) << "Init is called once";
   EXPECT_GE(InitAt(), 999.0f - 1e-2f);
   EXPECT_LE(InitAt(), 999.0f + 0.1f);
   // The minimum delay ran out long ago: one more frame, then the level.
@@ -74,7 +101,7 @@ TEST_F(StartupTest, PublisherNeverReadySpendsTheBudgetThenGoesOn) {
 }
 
 TEST_F(StartupTest, BothWaitsShareOneBudget) {
-  Wexo::SetInitCompletes(false);
+  AddStudioSdk(false);  // no application id: it never initialises
   Make<AnalyticsManager>("AnalyticsManager");
   Steps(300);
   Make<OlvantaUI>("OlvantaSDK");  // ready after 5 s
@@ -94,6 +121,7 @@ TEST_F(StartupTest, SocialSdkIsInitialisedAndTheAppActivated) {
 }
 
 TEST_F(StartupTest, WithoutGameManagerTheRoutineEndsWithOneClearError) {
+  AddStudioSdk(true);
   engine::Destroy(GameManager::Instance()->gameObject());
   Make<OlvantaUI>("OlvantaSDK");
   Make<AnalyticsManager>("AnalyticsManager");
@@ -108,6 +136,8 @@ TEST_F(StartupTest, WithoutGameManagerTheRoutineEndsWithOneClearError) {
 TEST_F(ShellTest, StartupSceneLoadsLevelOneAfterTheSplash) {
   std::string loaded;
   engine::SceneManager::SceneLoaded().Add([&](const std::string& name) { loaded = name; });
+  // The studio SDK counts as started, so that no request leaves the test.
+  Wexo::isInitStarted = Wexo::isInit = true;
   ASSERT_TRUE(eng->Scenes().LoadNow("Startup", engine::LoadSceneMode::Single));
   Steps(6 * 60);
   EXPECT_EQ(loaded, "Tutorial1");
@@ -117,6 +147,7 @@ TEST_F(ShellTest, StartupSceneLoadsLevelOneAfterTheSplash) {
   EXPECT_NE(engine::FindObjectOfType<AnalyticsManager>(), nullptr) << "the facade survives the load";
   EXPECT_NE(engine::FindObjectOfType<OlvantaUI>(), nullptr) << "the publisher object survives the load";
   EXPECT_TRUE(OlvantaUI::isSDKReady);
+  EXPECT_NE(Wexo::Instance(), nullptr) << "the studio SDK survives the load";
 }
 
 }  // namespace
