@@ -33,16 +33,23 @@ std::optional<std::string> NormalisedDecimal(std::string_view text) {
     ++i;
   }
   bool digits = false;
-  // Integer part: a separator must stand between digits.
+  // Integer part. Group separators must split it into groups of three ("1,000"): "2,5" is
+  // someone's 2.5, not 25, and is refused rather than misread.
+  size_t groupLength = 0;
+  bool grouped = false;
   while (i < text.size() && (IsDigit(text[i]) || text[i] == ',')) {
     if (text[i] == ',') {
-      if (!digits || i + 1 >= text.size() || !IsDigit(text[i + 1])) return std::nullopt;
+      if (!digits || (grouped ? groupLength != 3 : groupLength > 3)) return std::nullopt;
+      grouped = true;
+      groupLength = 0;
     } else {
       out += text[i];
       digits = true;
+      ++groupLength;
     }
     ++i;
   }
+  if (grouped && groupLength != 3) return std::nullopt;
   if (i < text.size() && text[i] == '.') {
     out += '.';
     ++i;

@@ -19,8 +19,8 @@ std::optional<bool> ParseBoolean(std::string_view text);
 std::optional<int64_t> ParseInt64(std::string_view text);
 std::optional<int32_t> ParseInt32(std::string_view text);
 
-/// A decimal number: blanks around, optional sign, digits with "," group separators, an
-/// optional "." fraction and an optional exponent. Absent on any other text or when the value
+/// A decimal number: blanks around, optional sign, digits (optionally in groups of three split
+/// by ",", as in "1,000"), an optional "." fraction and an optional exponent. Absent on any other text or when the value
 /// is out of range.
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
