@@ -6,11 +6,11 @@ namespace WexoSDK::detail {
 
 int32_t BatteryLevelPercent() {
   // Truncated toward zero, in single precision, as the service has always received it.
-  return static_cast<int32_t>(platform::ReadDevice().batteryLevel * 100.0f);
+  return static_cast<int32_t>(platform::ReadBattery().level * 100.0f);
 }
 
 std::string BatteryStatusName() {
-  switch (platform::ReadDevice().batteryStatus) {
+  switch (platform::ReadBattery().status) {
     case 1: return "Charging";
     case 2: return "Discharging";
     case 3: return "NotCharging";

@@ -1,5 +1,7 @@
 #include "wexosdk/detail/platform.h"
 
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/device/app_info.h"
@@ -29,19 +31,43 @@ bool HasKey(const std::string& key) { return engine::PlayerPrefs::HasKey(key); }
 
 std::optional<std::string> ReadDataFile(const std::string& name) { return engine::Files::ReadAllText(name); }
 
+namespace {
+
+// What cannot change while the game runs, read once: these reads open files under /sys, /etc
+// and the data folder, and every payload needs them.
+struct StableDeviceFacts {
+  std::string model = engine::device::DeviceModel();
+  std::string operatingSystem = engine::device::OperatingSystem();
+  std::filesystem::path idFolder;
+  std::string deviceId;
+};
+
+StableDeviceFacts& StableFacts() {
+  static StableDeviceFacts facts;
+  return facts;
+}
+
+}  // namespace
+
 DeviceSnapshot ReadDevice() {
+  StableDeviceFacts& stable = StableFacts();
   DeviceSnapshot d;
   // The device id lives in the data folder; without one bound there is no stable id to give.
-  if (const engine::FileStore* store = engine::Files::Bound())
-    d.deviceId = engine::device::LoadOrCreateDeviceId(store->Folder());
-  d.model = engine::device::DeviceModel();
-  d.operatingSystem = engine::device::OperatingSystem();
+  if (const engine::FileStore* store = engine::Files::Bound()) {
+    if (stable.deviceId.empty() || stable.idFolder != store->Folder()) {
+      stable.deviceId = engine::device::LoadOrCreateDeviceId(store->Folder());
+      stable.idFolder = store->Folder();
+    }
+    d.deviceId = stable.deviceId;
+  }
+  d.model = stable.model;
+  d.operatingSystem = stable.operatingSystem;
   d.language = engine::device::SystemLanguage();
-  d.batteryLevel = engine::device::BatteryLevel();
-  d.batteryStatus = engine::device::BatteryStatus();
   d.timeZoneOffsetMinutes = engine::device::LocalTimeZoneOffsetMinutes();
   return d;
 }
+
+BatterySnapshot ReadBattery() { return {engine::device::BatteryLevel(), engine::device::BatteryStatus()}; }
 
 Reachability NetworkReachability() {
   // The collector of a development run sits on loopback and needs no network interface.

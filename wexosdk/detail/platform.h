@@ -34,13 +34,20 @@ struct DeviceSnapshot {
   std::string model;
   std::string operatingSystem;
   std::string language;                       ///< two-letter code such as "de"; empty when unknown
-  float batteryLevel = -1.0f;                 ///< 0..1, -1 when unknown
-  int batteryStatus = 0;                      ///< 0 unknown, 1 charging, 2 discharging, 3 not charging, 4 full
   std::optional<int> timeZoneOffsetMinutes;   ///< local offset from UTC; absent when unreadable
 };
 
-/// Device facts at this moment.
+/// Device facts for a payload. The id (per data folder), model and system text cannot change
+/// during a run and are read once; language and time zone are read at every call.
 DeviceSnapshot ReadDevice();
+
+struct BatterySnapshot {
+  float level = -1.0f;  ///< 0..1, -1 when unknown
+  int status = 0;       ///< 0 unknown, 1 charging, 2 discharging, 3 not charging, 4 full
+};
+
+/// The battery at this moment.
+BatterySnapshot ReadBattery();
 /// Network reachability at this moment.
 Reachability NetworkReachability();
 
