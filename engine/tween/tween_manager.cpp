@@ -40,6 +40,10 @@ uint32_t g_nextSerial = 1;
 constexpr int kMaxLoopEndsPerFrame = 16;
 // Longest step of one update (an infinite own time scale still lands somewhere).
 constexpr float kMaxDelta = 1.0e6f;
+constexpr EaseParams kStandardEase{};
+constexpr size_t kPrefetchAhead = 8;
+// Flags that take a tween off the inline path of the update loop.
+constexpr uint32_t kPlainFlags = detail::kCurveEase | detail::kEaseParams | detail::kSnapping | detail::kHasOnUpdate;
 
 Vec4 Add(const Vec4& a, const Vec4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 Vec4 Sub(const Vec4& a, const Vec4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
@@ -77,6 +81,7 @@ uint32_t TweenManager::Allocate() {
     uint32_t base = static_cast<uint32_t>(blocks_.size()) * kBlockSize;
     blocks_.push_back(std::make_unique<Block>());
     free_.reserve(free_.size() + kBlockSize);
+    leaving_.resize(leaving_.size() + kBlockSize, kStays);
     for (uint32_t i = kBlockSize; i-- > 0;) free_.push_back(base + i);
   }
   uint32_t index = free_.back();
@@ -177,6 +182,7 @@ void TweenManager::KillSlot(uint32_t index, bool fireKill) {
   TweenSlot& s = SlotOf(index);
   if (s.state != SlotState::Alive) return;
   s.state = SlotState::Dead;
+  if (!(s.flags & detail::kNested)) MarkLeaving(index, kLeavesDead);
   TweenExtra& x = ExtraOf(index);
   if (s.live) TrackBlock(s.live, -1);
   if (x.targetHold && x.targetHold.get() != s.live) TrackBlock(x.targetHold.get(), -1);
@@ -185,16 +191,28 @@ void TweenManager::KillSlot(uint32_t index, bool fireKill) {
   if (fireKill) Fire(index, &TweenExtra::onKill);
 }
 
+void TweenManager::MarkLeaving(uint32_t index, uint8_t why) {
+  if (leaving_[index] == kStays) ++leavingCount_;
+  leaving_[index] = why;
+}
+
 void TweenManager::Compact() {
+  // Nothing ended or was nested since the last time: the list is as it should be. The marks
+  // live in a byte array, so this pass never touches the tweens themselves.
+  if (leavingCount_ == 0) return;
   size_t w = 0;
   for (size_t i = 0; i < active_.size(); ++i) {
-    uint32_t index = active_[i];
-    TweenSlot& s = SlotOf(index);
-    if (s.flags & detail::kNested) continue;  // owned by its sequence from now on
-    if (s.state == SlotState::Alive) active_[w++] = index;
-    else if (s.state == SlotState::Dead) graveyard_.push_back(index);
+    const uint32_t index = active_[i];
+    const uint8_t why = leaving_[index];
+    if (why == kStays) {
+      active_[w++] = index;
+      continue;
+    }
+    leaving_[index] = kStays;
+    if (why == kLeavesDead) graveyard_.push_back(index);  // a nested one now belongs to its sequence
   }
   active_.resize(w);
+  leavingCount_ = 0;
   // Recycling drops the tweens' closures, whose destructors may run code that makes or ends
   // tweens; the active list is consistent by now.
   for (size_t i = 0; i < graveyard_.size(); ++i) Recycle(graveyard_[i]);
@@ -205,6 +223,53 @@ void TweenManager::Compact() {
 // [SECTION] Frame update
 // =============================================================================================
 
+// The per-frame path of every tween, defined first so that the update loop can inline it.
+
+inline bool TweenManager::WriteSlot(TweenSlot& s, uint32_t index, const Vec4& v) {
+  if (s.live && !s.live->object) {
+    KillSlot(index, true);
+    return false;
+  }
+  if (s.state != SlotState::Alive) return false;
+  if (!(s.flags & detail::kGuardWrite)) {
+    s.access->write(s, ExtraOf(index), v);
+    return true;
+  }
+  // Caller code: its exceptions are logged and the frame goes on (inline, as this runs per frame).
+  const uint32_t gen = s.generation;
+  ++callbackDepth_;
+  try {
+    s.access->write(s, ExtraOf(index), v);
+  } catch (const std::exception& e) {
+    detail::LogCaught("tween setter", &e);
+  } catch (...) {
+    detail::LogCaught("tween setter", nullptr);
+  }
+  --callbackDepth_;
+  return s.generation == gen && s.state == SlotState::Alive;  // the setter may end its own tween
+}
+
+inline bool TweenManager::RenderSlot(TweenSlot& s, uint32_t index, bool fire) {
+  float t = s.duration > 0 ? s.loopPos / s.duration : 1.0f;
+  if (!(t < 1.0f)) t = 1.0f;
+  else if (!(t > 0.0f)) t = 0.0f;
+  if (s.loopType == static_cast<uint8_t>(LoopType::Yoyo) && (s.loopIndex & 1)) t = 1.0f - t;
+  float e;
+  if (s.flags & (detail::kCurveEase | detail::kEaseParams)) e = EasedProgress(s, ExtraOf(index), t);
+  else if (t <= 0.0f) e = 0.0f;  // pinned ends
+  else if (t >= 1.0f) e = 1.0f;
+  else if (s.ease == Ease::OutQuad) e = 1.0f - (1.0f - t) * (1.0f - t);  // the default, spared a call
+  else if (s.ease == Ease::Linear) e = t;
+  else e = Evaluate(s.ease, t, kStandardEase);
+  // The common case first: a straight blend, no laps to add.
+  if (s.shape == Shape::Lerp && s.loopType != static_cast<uint8_t>(LoopType::Incremental)) {
+    Vec4 v = Blend(s.a, s.b, e);
+    if (s.flags & detail::kSnapping) v = {std::round(v.x), std::round(v.y), std::round(v.z), std::round(v.w)};
+    return WriteSlot(s, index, v);
+  }
+  return RenderShape(s, index, t, e, fire);
+}
+
 void TweenManager::OnTweens() { Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
@@ -214,10 +279,55 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
   for (size_t i = 0; i < n; ++i) {
     uint32_t index = active_[i];
     TweenSlot& s = SlotOf(index);
+    // The list order is not memory order once slots are reused: fetch a few tweens ahead.
+    if (i + kPrefetchAhead < n) {
+      const TweenSlot* ahead = &SlotOf(active_[i + kPrefetchAhead]);
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64, 0);
+    }
     if (s.state != SlotState::Alive || (s.flags & (detail::kPaused | detail::kNested))) continue;
     float delta = ((s.flags & detail::kUnscaled) ? unscaledDelta : scaledDelta) * s.timeScale;
     if (!(delta > 0.0f)) continue;  // frozen (time scale 0), or NaN from an infinite speed at 0
     delta = std::min(delta, kMaxDelta);
+    // Most tweens in most frames: running, past their delay, inside a loop.
+    if ((s.flags & detail::kStarted) && !(s.delayLeft > 0) && s.shape != Shape::Sequence) {
+      const float pos = s.loopPos + delta;
+      if (pos < s.duration) {
+        s.loopPos = pos;
+        if ((s.flags & kPlainFlags) == 0 && s.shape == Shape::Lerp &&
+            s.loopType != static_cast<uint8_t>(LoopType::Incremental)) {
+          // The plainest tween of all (a blend with a standard easing): everything inline.
+          float t = pos / s.duration;
+          if (s.loopType == static_cast<uint8_t>(LoopType::Yoyo) && (s.loopIndex & 1)) t = 1.0f - t;
+          float e;
+          if (s.ease == Ease::OutQuad) e = 1.0f - (1.0f - t) * (1.0f - t);
+          else if (s.ease == Ease::Linear) e = t;
+          else e = Evaluate(s.ease, t, kStandardEase);
+          const float u = 1.0f - e;
+          const Vec4 v{s.a.x * u + s.b.x * e, s.a.y * u + s.b.y * e, s.a.z * u + s.b.z * e, s.a.w * u + s.b.w * e};
+          if (s.live && !s.live->object) {
+            KillSlot(index, true);
+            continue;
+          }
+          if (!(s.flags & detail::kGuardWrite)) {
+            s.access->write(s, ExtraOf(index), v);
+            continue;
+          }
+          ++callbackDepth_;
+          try {
+            s.access->write(s, ExtraOf(index), v);
+          } catch (const std::exception& ex) {
+            detail::LogCaught("tween setter", &ex);
+          } catch (...) {
+            detail::LogCaught("tween setter", nullptr);
+          }
+          --callbackDepth_;
+          continue;
+        }
+        if (RenderSlot(s, index, true) && (s.flags & detail::kHasOnUpdate)) Fire(index, &TweenExtra::onUpdate);
+        continue;
+      }
+    }
     Advance(index, delta);
   }
   --updating_;
@@ -335,17 +445,12 @@ float TweenManager::EasedProgress(TweenSlot& s, TweenExtra& x, float t) {
   // Pinned ends: every easing lands exactly on the start and end values.
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
-  if (s.flags & detail::kEaseParams) return Evaluate(s.ease, t, x.easeParams);
-  return Evaluate(s.ease, t);
+  return Evaluate(s.ease, t, (s.flags & detail::kEaseParams) ? x.easeParams : kStandardEase);
 }
 
-bool TweenManager::Render(uint32_t index, bool fire) {
-  TweenSlot& s = SlotOf(index);
-  TweenExtra& x = ExtraOf(index);
-  float t = s.duration > 0 ? s.loopPos / s.duration : 1.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  if (s.loopType == static_cast<uint8_t>(LoopType::Yoyo) && (s.loopIndex & 1)) t = 1.0f - t;
-  const float e = EasedProgress(s, x, t);
+bool TweenManager::Render(uint32_t index, bool fire) { return RenderSlot(SlotOf(index), index, fire); }
+
+bool TweenManager::RenderShape(TweenSlot& s, uint32_t index, float t, float e, bool fire) {
   const float laps = s.loopType == static_cast<uint8_t>(LoopType::Incremental) ? static_cast<float>(s.loopIndex) : 0.0f;
   Vec4 v;
   switch (s.shape) {
@@ -356,15 +461,12 @@ bool TweenManager::Render(uint32_t index, bool fire) {
     }
     case Shape::Callback:
       return true;
-    case Shape::Lerp:
-      if (laps > 0) {
-        Vec4 change = Sub(s.b, s.a);
-        v = Add(Add(s.a, Mul(change, laps)), Mul(change, e));
-      } else {
-        v = Blend(s.a, s.b, e);
-      }
+    case Shape::Lerp: {
+      Vec4 change = Sub(s.b, s.a);
+      v = Add(Add(s.a, Mul(change, laps)), Mul(change, e));
       if (s.flags & detail::kSnapping) v = {std::round(v.x), std::round(v.y), std::round(v.z), std::round(v.w)};
       break;
+    }
     case Shape::Slerp:
       v = e == 0.0f ? s.a : e == 1.0f ? s.b : detail::ToVec4(detail::SlerpUnclamped(AsQuat(s.a), AsQuat(s.b), e));
       break;
@@ -397,23 +499,10 @@ bool TweenManager::Render(uint32_t index, bool fire) {
       break;
     }
   }
-  return WriteValue(index, v);
+  return WriteSlot(s, index, v);
 }
 
-bool TweenManager::WriteValue(uint32_t index, const Vec4& v) {
-  if (!CheckLive(index)) return false;
-  TweenSlot& s = SlotOf(index);
-  if (s.flags & detail::kGuardWrite) {
-    const uint32_t gen = s.generation;
-    TweenExtra& x = ExtraOf(index);
-    ++callbackDepth_;
-    Guarded("tween setter", [&] { s.access->write(s, x, v); });
-    --callbackDepth_;
-    return Alive(index, gen);
-  }
-  s.access->write(s, ExtraOf(index), v);
-  return true;
-}
+bool TweenManager::WriteValue(uint32_t index, const Vec4& v) { return WriteSlot(SlotOf(index), index, v); }
 
 // =============================================================================================
 // [SECTION] Sequences

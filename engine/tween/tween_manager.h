@@ -104,6 +104,9 @@ class TweenManager : public Subsystem {
   uint32_t Allocate();
   void Recycle(uint32_t index);
   void Compact();
+  static constexpr uint8_t kStays = 0, kLeavesDead = 1, kLeavesNested = 2;
+  /// Marks a top-level tween to leave the active list at the next compaction.
+  void MarkLeaving(uint32_t index, uint8_t why);
   void KillSlot(uint32_t index, bool fireKill);
   bool CompleteSlot(uint32_t index, bool withCallbacks);
   bool Alive(uint32_t index, uint32_t generation) {
@@ -115,6 +118,9 @@ class TweenManager : public Subsystem {
   void Advance(uint32_t index, float delta);
   bool Startup(uint32_t index, bool fire);
   bool Render(uint32_t index, bool fire);
+  bool RenderSlot(detail::TweenSlot& s, uint32_t index, bool fire);
+  bool RenderShape(detail::TweenSlot& s, uint32_t index, float t, float e, bool fire);
+  bool WriteSlot(detail::TweenSlot& s, uint32_t index, const Vec4& v);
   void SeqGoto(uint32_t index, float local, bool fire);
   void SeqRewind(uint32_t index);
   void NestedGoto(uint32_t index, float local, bool fire);
@@ -140,6 +146,8 @@ class TweenManager : public Subsystem {
   std::vector<uint32_t> free_;
   std::vector<uint32_t> active_;  // top-level tweens in creation order (dead ones until compaction)
   std::vector<uint32_t> graveyard_;  // dead tweens waiting to be recycled (reused storage)
+  std::vector<uint8_t> leaving_;     // per slot: why it leaves the active list (kStays: it does not)
+  size_t leavingCount_ = 0;
   std::unordered_map<detail::Liveness*, int> watched_;  // blocks of targets and written objects → live tweens
   uint32_t serial_;
   int updating_ = 0;       // inside Update

@@ -597,6 +597,7 @@ void TweenOps::Insert(const TweenRef& seqRef, float at, const TweenRef& childRef
     default: start = at > 0 ? at : 0.0f; break;             // insert
   }
   s.p.seq.lastInsert = start;
+  m.MarkLeaving(child.index, TweenManager::kLeavesNested);
   Link(m, seq.index, child.index, start, front);
   s.duration = std::max(s.duration, start + span);
 }
