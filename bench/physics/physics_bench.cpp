@@ -1,5 +1,6 @@
 // Cost of one physics step through the engine's physics world against the same Bullet world
-// stepped directly, and the cost of a ray cast through each.
+// stepped directly, and the cost of a ray cast through each. The machine may be busy: run with
+// --benchmark_enable_random_interleaving=true to spread the noise over both sides.
 //
 // The scene: a walled floor, 200 dynamic boxes and 50 static trigger volumes they fall through;
 // every 60 steps all boxes are thrown up again so that the pile never goes to sleep. The wrapper's
@@ -152,6 +153,8 @@ class RawScene {
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
     const Layout& l = TheLayout();
+    // The order the engine's world adds them in: bodies first, then scenery.
+    for (const auto& b : l.bodies) bodies.push_back(&AddBody(b, 1));
     for (const auto& w : l.walls) {
       auto& body = AddBody(w, 0);
       (void)body;
@@ -162,10 +165,10 @@ class RawScene {
       obj->setCollisionShape(shapes_.back().get());
       obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(t.position)));
       obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      obj->forceActivationState(ISLAND_SLEEPING);  // resting scenery, as Bullet treats static bodies
       world_.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       objects_.push_back(std::move(obj));
     }
-    for (const auto& b : l.bodies) bodies.push_back(&AddBody(b, 1));
   }
   ~RawScene() {
     for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
@@ -182,6 +185,7 @@ class RawScene {
     world_.stepSimulation(kStep, 0, kStep);
   }
   btDiscreteDynamicsWorld& World() { return world_; }
+  int Manifolds() const { return dispatcher_.getNumManifolds(); }
   std::vector<btRigidBody*> bodies;
 
  private:
@@ -224,7 +228,12 @@ void BM_StepWrapped(benchmark::State& state) {
   WrappedScene scene;
   for (int i = 0; i < kWarmup; ++i) scene.Step();
   int before = scene.Events();
-  for (auto _ : state) scene.Step();
+  int64_t manifolds = 0;
+  for (auto _ : state) {
+    scene.Step();
+    manifolds += scene.world->ManifoldCount();
+  }
+  state.counters["manifolds"] = benchmark::Counter(static_cast<double>(manifolds) / static_cast<double>(state.iterations()));
   state.counters["events/step"] =
       benchmark::Counter(static_cast<double>(scene.Events() - before) / static_cast<double>(state.iterations()));
 }
@@ -233,7 +242,12 @@ BENCHMARK(BM_StepWrapped)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetiti
 void BM_StepRaw(benchmark::State& state) {
   RawScene scene;
   for (int i = 0; i < kWarmup; ++i) scene.Step();
-  for (auto _ : state) scene.Step();
+  int64_t manifolds = 0;
+  for (auto _ : state) {
+    scene.Step();
+    manifolds += scene.Manifolds();
+  }
+  state.counters["manifolds"] = benchmark::Counter(static_cast<double>(manifolds) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_StepRaw)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -305,9 +319,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> perIteration_;
 };
 
+// Both worlds must do the same work for the ratio to mean anything: after 300 steps their bodies
+// must stand in the same places.
+void CheckSameSimulation() {
+  auto checksum = [](auto positions) {
+    double sum = 0;
+    for (Vec3 p : positions) sum += p.x + 3 * p.y + 7 * p.z;
+    return sum;
+  };
+  std::vector<Vec3> wrapped, raw;
+  {
+    WrappedScene w;
+    for (int i = 0; i < 300; ++i) w.Step();
+    for (Rigidbody* rb : w.bodies) wrapped.push_back(rb->Position());
+  }
+  {
+    RawScene r;
+    for (int i = 0; i < 300; ++i) r.Step();
+    for (btRigidBody* rb : r.bodies) {
+      const btVector3& p = rb->getWorldTransform().getOrigin();
+      raw.push_back({p.x(), p.y(), p.z()});
+    }
+  }
+  double a = checksum(wrapped), b = checksum(raw);
+  std::printf("same simulation in both worlds after 300 steps: %s (checksums %.4f, %.4f)\n\n", a == b ? "yes" : "NO", a, b);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  CheckSameSimulation();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
