@@ -58,9 +58,11 @@ class BetterWaitForSeconds {
     ~Lease() {
       if (object_) Return(*object_, lease_);
     }
+    /// The pooled wait object (valid while the lease lives).
     W& Get() const { return *object_; }
     W* operator->() const { return object_; }
     operator W&() const { return *object_; }
+    /// Waiting on the lease waits on its object.
     engine::WaitFor operator co_await() const { return engine::WaitFor(*object_); }
 
    private:
@@ -77,10 +79,12 @@ class BetterWaitForSeconds {
   static Lease<WaitForSecondsRealtime> WaitRealtime(float seconds);
   /// Puts an object of the pool back onto its stack; one already there, or from elsewhere, is ignored.
   static void Pool(WaitForSeconds& wait);
+  /// The same for the real-time stack.
   static void Pool(WaitForSecondsRealtime& wait);
 
-  /// Objects waiting on the scaled / real-time stack.
+  /// Objects waiting on the scaled-time stack.
   static size_t PooledCount();
+  /// Objects waiting on the real-time stack.
   static size_t PooledRealtimeCount();
 
  private:

@@ -11,6 +11,7 @@ struct SceneReference {
 
   /// The path itself.
   const std::string& ScenePath() const { return scenePath; }
+  /// Replaces the path.
   void SetScenePath(std::string value) { scenePath = std::move(value); }
   /// File name without folders and extension ("GameScene1"); "" for an empty reference.
   std::string Name() const;

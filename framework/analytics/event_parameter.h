@@ -40,7 +40,7 @@ class EventValue {
   };
   using Variant = std::variant<Absent, int32_t, float, bool, std::string, double, int64_t, char, EnumName, Unsupported>;
 
-  /// An absent value.
+  /// An absent value (also from nullptr).
   EventValue() = default;
   EventValue(std::nullptr_t) {}
   /// Any value; its exact type decides how it is kept (see the file comment).
@@ -48,6 +48,7 @@ class EventValue {
     requires(!std::is_same_v<std::remove_cvref_t<T>, EventValue>)
   EventValue(T&& value) : value_(Classify(std::forward<T>(value))) {}
 
+  /// The value as kept.
   const Variant& Value() const { return value_; }
 
  private:

@@ -20,9 +20,11 @@ class Social {
 
   /// Advertiser tracking switch (off until set).
   static void SetAdvertiserTrackingEnabled(bool enabled);
+  /// The advertiser tracking switch as last set.
   static bool AdvertiserTrackingEnabled();
   /// Advertiser-identifier collection switch (off until set).
   static void SetAdvertiserIDCollectionEnabled(bool enabled);
+  /// The advertiser-identifier collection switch as last set.
   static bool AdvertiserIDCollectionEnabled();
 };
 
