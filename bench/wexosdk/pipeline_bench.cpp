@@ -20,6 +20,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "wexosdk/datamodels/base_data.h"
 #include "wexosdk/datamodels/event_data.h"
 #include "wexosdk/request_queue_system.h"
 #include "wexosdk/utilities.h"
@@ -91,6 +92,17 @@ void BM_SdkEventPipeline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SdkEventPipeline);
+
+// The part of every payload build that is the preferences store: one order number consumed
+// (read and written through) and the player level read.
+void BM_PreferenceReads(benchmark::State& state) {
+  BenchWorld world;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(WexoBase::Order());
+    benchmark::DoNotOptimize(CurrentPlayerLevel());
+  }
+}
+BENCHMARK(BM_PreferenceReads);
 
 // ---- the floor: the same fields, values and body, by hand ----------------------------------
 
@@ -206,15 +218,22 @@ void BM_RestoreQueue10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreQueue10k)->Unit(benchmark::kMillisecond);
 
-/// The console table, plus each run's real time per iteration for the ratio.
+/// The console table, plus each benchmark's real time per iteration for the ratio (the median
+/// when repetitions are asked for).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> nsPerIteration;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.iterations > 0)
-        nsPerIteration[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations <= 0) continue;
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") nsPerIteration[name] = run.GetAdjustedRealTime();
+      } else if (run.repetitions <= 1) {
+        nsPerIteration[name] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+      }
+    }
   }
 };
 
@@ -227,9 +246,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto sdk = reporter.nsPerIteration.find("BM_SdkEventPipeline");
   const auto raw = reporter.nsPerIteration.find("BM_RawJsonAndHmac");
+  const auto prefs = reporter.nsPerIteration.find("BM_PreferenceReads");
   if (sdk != reporter.nsPerIteration.end() && raw != reporter.nsPerIteration.end() && raw->second > 0) {
     std::printf("\nEVENT built+serialised+signed+queued: %.0f ns; raw nlohmann+HMAC: %.0f ns; ratio %.2f (goal <= 1.50)\n",
                 sdk->second, raw->second, sdk->second / raw->second);
+    if (prefs != reporter.nsPerIteration.end())
+      std::printf("of which the preferences store (order counter, player level): %.0f ns; ratio without it %.2f\n",
+                  prefs->second, (sdk->second - prefs->second) / raw->second);
   }
   benchmark::Shutdown();
   return 0;
