@@ -64,7 +64,7 @@ struct TweenOps {
   static void SetUnscaled(const TweenRef& r, bool unscaled);
   static void SetTimeScale(const TweenRef& r, float scale);
   static void SetSnapping(const TweenRef& r, bool snapping);
-  static void SetFrom(const TweenRef& r, const Vec4& from, int components, bool setNow);
+  static void SetFrom(const TweenRef& r, const Vec4& from, bool setNow);
   static void SwapFrom(const TweenRef& r);
   enum class Callback : uint8_t { Start, Update, Step, Complete, Kill };
   static void SetCallback(const TweenRef& r, Callback which, std::function<void()> fn);
@@ -119,10 +119,10 @@ class TweenHandle {
   /// Rounds written positions and values to whole numbers (not rotations or colours).
   Self SetSnapping(bool snapping = true) { detail::TweenOps::SetSnapping(ref_, snapping); return self(); }
   /// Starts from `from` instead of the current value; with `setNow` the target takes it at once.
-  Self From(float from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from, 0, 0, 0}, 1, setNow); return self(); }
-  Self From(Vec2 from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from.x, from.y, 0, 0}, 2, setNow); return self(); }
-  Self From(Vec3 from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from.x, from.y, from.z, 0}, 3, setNow); return self(); }
-  Self From(Color from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from.r, from.g, from.b, from.a}, 4, setNow); return self(); }
+  Self From(float from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from, 0, 0, 0}, setNow); return self(); }
+  Self From(Vec2 from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from.x, from.y, 0, 0}, setNow); return self(); }
+  Self From(Vec3 from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from.x, from.y, from.z, 0}, setNow); return self(); }
+  Self From(Color from, bool setNow = true) { detail::TweenOps::SetFrom(ref_, {from.r, from.g, from.b, from.a}, setNow); return self(); }
   /// Turns the tween around: the target jumps to the given end value now and tweens back to
   /// its current value.
   Self From() { detail::TweenOps::SwapFrom(ref_); return self(); }

@@ -69,6 +69,7 @@ TweenManager::TweenManager() : serial_(g_nextSerial++) {
 }
 
 TweenManager::~TweenManager() {
+  shuttingDown_ = true;
   if (g_manager == this) g_manager = nullptr;
   // Callbacks are dropped without being called: the engine is going away.
   blocks_.clear();
@@ -113,11 +114,8 @@ void TweenManager::Recycle(uint32_t index) {
   x.textId.clear();
   x.delay = x.seqStart = x.lastLocal = 0;
   x.easeParams = {};
-  x.onStart = nullptr;
-  x.onUpdate = nullptr;
-  x.onStep = nullptr;
-  x.onComplete = nullptr;
-  x.onKill = nullptr;
+  for (auto& fn : x.on) fn = nullptr;
+  x.edited = 0;
   x.getter = nullptr;
   x.setter = nullptr;
   x.property.clear();
@@ -188,7 +186,7 @@ void TweenManager::KillSlot(uint32_t index, bool fireKill) {
   if (x.targetHold && x.targetHold.get() != s.live) TrackBlock(x.targetHold.get(), -1);
   if (s.shape == Shape::Sequence)
     for (uint32_t c = s.p.seq.firstChild; c != detail::kNoSlot; c = SlotOf(c).next) KillSlot(c, false);
-  if (fireKill) Fire(index, &TweenExtra::onKill);
+  if (fireKill) Fire(index, detail::kOnKill);
 }
 
 void TweenManager::MarkLeaving(uint32_t index, uint8_t why) {
@@ -324,7 +322,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
           --callbackDepth_;
           continue;
         }
-        if (RenderSlot(s, index, true) && (s.flags & detail::kHasOnUpdate)) Fire(index, &TweenExtra::onUpdate);
+        if (RenderSlot(s, index, true) && (s.flags & detail::kHasOnUpdate)) Fire(index, detail::kOnUpdate);
         continue;
       }
     }
@@ -352,13 +350,13 @@ void TweenManager::Advance(uint32_t index, float delta) {
       s.loopPos = s.duration;
       if (!Render(index, true)) return;
       if (s.flags & detail::kHasOnUpdate) {
-        Fire(index, &TweenExtra::onUpdate);
+        Fire(index, detail::kOnUpdate);
         if (!Alive(index, gen)) return;
       }
       s.flags |= detail::kCompleted;
-      Fire(index, &TweenExtra::onStep);
+      Fire(index, detail::kOnStep);
       if (!Alive(index, gen)) return;
-      Fire(index, &TweenExtra::onComplete);
+      Fire(index, detail::kOnComplete);
       if (!Alive(index, gen)) return;
       KillSlot(index, true);
       return;
@@ -378,7 +376,7 @@ void TweenManager::Advance(uint32_t index, float delta) {
     float over = s.loopPos - s.duration;
     s.loopPos = s.duration;
     if (!Render(index, true)) return;
-    Fire(index, &TweenExtra::onStep);
+    Fire(index, detail::kOnStep);
     if (!Alive(index, gen)) return;
     ++s.loopIndex;
     s.loopPos = over;
@@ -389,7 +387,7 @@ void TweenManager::Advance(uint32_t index, float delta) {
     }
   }
   if (!Render(index, true)) return;
-  if (s.flags & detail::kHasOnUpdate) Fire(index, &TweenExtra::onUpdate);
+  if (s.flags & detail::kHasOnUpdate) Fire(index, detail::kOnUpdate);
 }
 
 // =============================================================================================
@@ -436,7 +434,7 @@ bool TweenManager::Startup(uint32_t index, bool fire) {
     }
     if (!Alive(index, gen)) return false;
   }
-  if (fire) Fire(index, &TweenExtra::onStart);
+  if (fire) Fire(index, detail::kOnStart);
   return Alive(index, gen);
 }
 
@@ -530,7 +528,7 @@ void TweenManager::SeqGoto(uint32_t index, float local, bool fire) {
       if (cs.shape == Shape::Callback) {
         const float at = cx.seqStart;
         const bool crossed = forward ? (prev < at && at <= local) : (local <= at && at < prev);
-        if (crossed && fire) Fire(c, &TweenExtra::onComplete);
+        if (crossed && fire) Fire(c, detail::kOnComplete);
       } else {
         NestedGoto(c, local - cx.seqStart, fire);
       }
@@ -589,7 +587,7 @@ void TweenManager::NestedGoto(uint32_t index, float local, bool fire) {
     s.loopPos = s.duration;
     if (!Render(index, fire)) return;
     if (fire) {
-      Fire(index, &TweenExtra::onStep);
+      Fire(index, detail::kOnStep);
       if (!Alive(index, gen)) return;
     }
     if (s.shape == Shape::Sequence && s.loopType != static_cast<uint8_t>(LoopType::Yoyo)) SeqRewind(index);
@@ -598,16 +596,16 @@ void TweenManager::NestedGoto(uint32_t index, float local, bool fire) {
   s.loopPos = inLoop;
   if (!Render(index, fire)) return;
   if (fire && (s.flags & detail::kHasOnUpdate)) {
-    Fire(index, &TweenExtra::onUpdate);
+    Fire(index, detail::kOnUpdate);
     if (!Alive(index, gen)) return;
   }
   if (placed >= span) {
     if (!(s.flags & detail::kCompleted)) {
       s.flags |= detail::kCompleted;
       if (fire) {
-        Fire(index, &TweenExtra::onStep);
+        Fire(index, detail::kOnStep);
         if (!Alive(index, gen)) return;
-        Fire(index, &TweenExtra::onComplete);
+        Fire(index, detail::kOnComplete);
       }
     }
   } else {
@@ -619,18 +617,21 @@ void TweenManager::NestedGoto(uint32_t index, float local, bool fire) {
 // [SECTION] Callbacks and liveness
 // =============================================================================================
 
-void TweenManager::Fire(uint32_t index, std::function<void()> TweenExtra::*which) {
+void TweenManager::Fire(uint32_t index, detail::CallbackSlot which) {
   TweenExtra& x = ExtraOf(index);
-  if (!(x.*which)) return;
-  // The callback is moved out while it runs, so that it may replace itself (or its tween may
-  // be killed) without destroying the closure that is running.
-  std::function<void()> fn = std::move(x.*which);
-  x.*which = nullptr;
+  std::function<void()>& slot = x.on[which];
+  if (!slot) return;
+  // The callback is moved out while it runs, so that it may replace or clear itself (or its
+  // tween may be killed) without destroying the closure that is running.
+  std::function<void()> fn = std::move(slot);
+  slot = nullptr;
+  const uint8_t bit = static_cast<uint8_t>(1u << which);
+  x.edited = static_cast<uint8_t>(x.edited & ~bit);
   const uint32_t gen = SlotOf(index).generation;
   ++callbackDepth_;
   Guarded("tween callback", fn);
   --callbackDepth_;
-  if (SlotOf(index).generation == gen && !(x.*which)) x.*which = std::move(fn);
+  if (SlotOf(index).generation == gen && !(x.edited & bit)) slot = std::move(fn);
 }
 
 bool TweenManager::CheckLive(uint32_t index) {
@@ -672,8 +673,8 @@ bool TweenManager::CompleteSlot(uint32_t index, bool withCallbacks) {
   if (!Render(index, withCallbacks)) return false;
   s.flags |= detail::kCompleted;
   if (withCallbacks) {
-    Fire(index, &TweenExtra::onStep);
-    if (Alive(index, gen)) Fire(index, &TweenExtra::onComplete);
+    Fire(index, detail::kOnStep);
+    if (Alive(index, gen)) Fire(index, detail::kOnComplete);
   }
   if (Alive(index, gen)) KillSlot(index, true);
   return true;

@@ -37,6 +37,9 @@ class TweenManager : public Subsystem {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
+  /// True while the manager is being destroyed with its engine: it makes no more tweens.
+  bool ShuttingDown() const { return shuttingDown_; }
+
   /// The manager of the running engine (nullptr when none has been made).
   static TweenManager* Current();
 
@@ -124,7 +127,7 @@ class TweenManager : public Subsystem {
   void SeqGoto(uint32_t index, float local, bool fire);
   void SeqRewind(uint32_t index);
   void NestedGoto(uint32_t index, float local, bool fire);
-  void Fire(uint32_t index, std::function<void()> detail::TweenExtra::*which);
+  void Fire(uint32_t index, detail::CallbackSlot which);
   bool CheckLive(uint32_t index);
   bool WriteValue(uint32_t index, const Vec4& v);
   float EasedProgress(detail::TweenSlot& s, detail::TweenExtra& x, float t);
@@ -152,6 +155,7 @@ class TweenManager : public Subsystem {
   uint32_t serial_;
   int updating_ = 0;       // inside Update
   int callbackDepth_ = 0;  // inside a callback
+  bool shuttingDown_ = false;
 };
 
 namespace detail {

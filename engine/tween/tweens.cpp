@@ -30,7 +30,7 @@ TweenManager* Tweens::Manager() {
   if (TweenManager* m = TweenManager::Current()) return m;
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
-  if (TweenManager* m = e->GetSubsystem<TweenManager>()) return m;
+  if (TweenManager* m = e->GetSubsystem<TweenManager>()) return m->ShuttingDown() ? nullptr : m;
   return &e->AddSubsystem<TweenManager>();
 }
 
@@ -377,8 +377,7 @@ void TweenOps::SetSnapping(const TweenRef& r, bool snapping) {
   else f.s->flags &= ~kSnapping;
 }
 
-void TweenOps::SetFrom(const TweenRef& r, const Vec4& from, int components, bool setNow) {
-  (void)components;
+void TweenOps::SetFrom(const TweenRef& r, const Vec4& from, bool setNow) {
   Found f = Unstarted(r, "From");
   if (!f) return;
   if (f.s->shape != Shape::Lerp && f.s->shape != Shape::Jump) {
@@ -417,21 +416,20 @@ void TweenOps::SwapFrom(const TweenRef& r) {
   f.m->WriteValue(f.index, end);
 }
 
+static_assert(static_cast<int>(TweenOps::Callback::Kill) == kOnKill && static_cast<int>(TweenOps::Callback::Start) == kOnStart,
+              "handle callbacks and slot callbacks are numbered alike");
+
 void TweenOps::SetCallback(const TweenRef& r, Callback which, std::function<void()> fn) {
   Found f = Live(r);
   if (!f) return;
   TweenExtra& x = f.x();
-  switch (which) {
-    case Callback::Start: x.onStart = std::move(fn); break;
-    case Callback::Update:
-      if (fn) f.s->flags |= kHasOnUpdate;
-      else f.s->flags &= ~kHasOnUpdate;
-      x.onUpdate = std::move(fn);
-      break;
-    case Callback::Step: x.onStep = std::move(fn); break;
-    case Callback::Complete: x.onComplete = std::move(fn); break;
-    case Callback::Kill: x.onKill = std::move(fn); break;
+  const CallbackSlot slot = static_cast<CallbackSlot>(static_cast<uint8_t>(which));
+  if (slot == kOnUpdate) {
+    if (fn) f.s->flags |= kHasOnUpdate;
+    else f.s->flags &= ~kHasOnUpdate;
   }
+  x.on[slot] = std::move(fn);
+  x.edited = static_cast<uint8_t>(x.edited | (1u << slot));
 }
 
 void TweenOps::Pause(const TweenRef& r, bool paused) {
@@ -618,7 +616,7 @@ void TweenOps::AddCallback(const TweenRef& seqRef, float at, std::function<void(
   TweenSlot& cs = m.SlotOf(c);
   cs.shape = Shape::Callback;
   cs.flags = kStarted;
-  m.ExtraOf(c).onComplete = std::move(fn);
+  m.ExtraOf(c).on[kOnComplete] = std::move(fn);
   TweenSlot& s = m.SlotOf(seq.index);
   float start = how == 0 ? s.duration : how == 1 ? 0.0f : (at > 0 ? at : 0.0f);
   Link(m, seq.index, c, start, how == 1);

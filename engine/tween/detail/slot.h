@@ -114,6 +114,9 @@ static_assert(sizeof(TweenSlot) == 128, "keep the hot part of a tween to two cac
 /// Identity kinds.
 enum class IdKind : uint8_t { None, Int, Text };
 
+/// The callbacks of a tween, by index into TweenExtra::on.
+enum CallbackSlot : uint8_t { kOnStart, kOnUpdate, kOnStep, kOnComplete, kOnKill, kCallbackCount };
+
 struct TweenExtra {
   const Object* target = nullptr;
   std::shared_ptr<Liveness> targetHold;  // keeps the target's block for identity checks
@@ -125,7 +128,8 @@ struct TweenExtra {
   float seqStart = 0;    // start inside the owning sequence (seconds)
   float lastLocal = 0;   // last time placed inside the owning sequence
   EaseParams easeParams;
-  std::function<void()> onStart, onUpdate, onStep, onComplete, onKill;
+  std::function<void()> on[kCallbackCount];
+  uint8_t edited = 0;  // bit per callback set while it runs: it was replaced or cleared meanwhile
   std::function<Vec4()> getter;                 // value tweens
   std::function<void(const Vec4&)> setter;      // value tweens whose setter is not inline
   std::string property;                         // material property name

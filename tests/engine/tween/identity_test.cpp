@@ -183,6 +183,17 @@ TEST_F(Reentry, ACallbackReplacesItself) {
   Steps(3);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
+
+  int once = 0, completes = 0;
+  Tween u = Tweens::Virtual(0, 1, 1.0f, [](float) {}).OnComplete([&] { ++completes; });
+  u.OnUpdate([&, u]() mutable {
+    ++once;
+    u.OnUpdate(nullptr);  // clearing itself sticks, and leaves the other callbacks alone
+  });
+  Steps(2);
+  EXPECT_EQ(once, 1);
+  u.Complete();
+  EXPECT_EQ(completes, 1);
 }
 
 // ---- destroyed targets -------------------------------------------------------------------
