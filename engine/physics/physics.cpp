@@ -17,18 +17,36 @@ const PhysicsSettings* ProjectSettings() {
   return Resources::Load<PhysicsSettings>(kSettingsAsset);
 }
 
-const PhysicsSettings& SettingsOrDefault() {
-  static const PhysicsSettings defaults;  // immutable defaults, for reads without a world
-  const PhysicsSettings* s = ProjectSettings();
-  return s ? *s : defaults;
+// What the static facade answers when no world runs yet: the project's settings or the defaults.
+struct SettingsView {
+  Vec3 gravity{0, -9.81f, 0};
+  std::array<uint32_t, kLayerCount> masks;
+  bool queriesHitTriggers = true;
+};
+
+SettingsView CurrentSettings() {
+  SettingsView v;
+  v.masks.fill(~0u);
+  if (const PhysicsSettings* s = ProjectSettings()) {
+    v.gravity = s->gravity;
+    v.masks = s->CollisionMasks();
+    v.queriesHitTriggers = s->queriesHitTriggers;
+  }
+  return v;
+}
+
+std::unique_ptr<physics::detail::WorldImpl> MakeWorld(const PhysicsSettings* settings) {
+  if (!settings) settings = ProjectSettings();
+  if (settings) return std::make_unique<physics::detail::WorldImpl>(*settings);
+  PhysicsSettings defaults;
+  return std::make_unique<physics::detail::WorldImpl>(defaults);
 }
 
 }  // namespace
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings* settings)
-    : impl_(std::make_unique<physics::detail::WorldImpl>(settings ? *settings : SettingsOrDefault())) {}
+PhysicsWorld::PhysicsWorld(const PhysicsSettings* settings) : impl_(MakeWorld(settings)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -94,7 +112,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
 
 Vec3 Physics::Gravity() {
   if (PhysicsWorld* w = PhysicsWorld::Find()) return w->Gravity();
-  return SettingsOrDefault().gravity;
+  return CurrentSettings().gravity;
 }
 
 void Physics::SetGravity(Vec3 gravity) {
@@ -104,7 +122,7 @@ void Physics::SetGravity(Vec3 gravity) {
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
   if (PhysicsWorld* w = PhysicsWorld::Find()) return !w->LayersCollide(a, b);
-  return !((SettingsOrDefault().CollisionMasks()[static_cast<size_t>(a)] >> b) & 1u);
+  return !((CurrentSettings().masks[static_cast<size_t>(a)] >> b) & 1u);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -114,12 +132,12 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 int Physics::GetLayerCollisionMask(int layer) {
   if (layer < 0 || layer >= kLayerCount) return 0;
   if (PhysicsWorld* w = PhysicsWorld::Find()) return static_cast<int>(w->LayerCollisionMask(layer));
-  return static_cast<int>(SettingsOrDefault().CollisionMasks()[static_cast<size_t>(layer)]);
+  return static_cast<int>(CurrentSettings().masks[static_cast<size_t>(layer)]);
 }
 
 bool Physics::QueriesHitTriggers() {
   if (PhysicsWorld* w = PhysicsWorld::Find()) return w->QueriesHitTriggers();
-  return SettingsOrDefault().queriesHitTriggers;
+  return CurrentSettings().queriesHitTriggers;
 }
 
 void Physics::SetQueriesHitTriggers(bool hit) {

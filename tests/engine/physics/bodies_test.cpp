@@ -243,16 +243,62 @@ TEST_F(PhysicsTest, MoveRotationTurnsKinematicBody) {
   EXPECT_NEAR(Angle(go->transform().Rotation(), Quat::Euler(0, 90, 0)), 0.0f, 0.01f);
 }
 
-TEST_F(PhysicsTest, ScaledObjectScalesItsCollider) {
+enum class Holder { Static, Kinematic, Dynamic };
+struct ScaleCase {
+  const char* name;
+  Holder holder;
+  bool onChild;  // the collider sits on a child of the scaled object
+};
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+class ScaleTable : public PhysicsTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleTable, ColliderFollowsTheWorldScale) {
   GameObject* go = Object("Big", {0, 0, 5});
-  Box(go);
-  go->transform().SetLocalScale({4, 4, 4});
+  if (GetParam().holder != Holder::Static) Body(go, GetParam().holder == Holder::Kinematic, false);
+  Box(GetParam().onChild ? Object("Part", {}, &go->transform()) : go);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  go->transform().SetLocalScale({4, 4, 4});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+  eng->Step();
   go->transform().SetLocalScale({1, 1, 1});
+  eng->Step();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaleTable,
+                         ::testing::Values(ScaleCase{"Static", Holder::Static, false}, ScaleCase{"StaticChild", Holder::Static, true},
+                                           ScaleCase{"Kinematic", Holder::Kinematic, false},
+                                           ScaleCase{"KinematicChild", Holder::Kinematic, true},
+                                           ScaleCase{"Dynamic", Holder::Dynamic, false}, ScaleCase{"DynamicChild", Holder::Dynamic, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ColliderReparentedToAnotherBodyMovesWithIt) {
+  GameObject* a = Object("A", {0, 0, 0});
+  Rigidbody* ra = Body(a, true);
+  GameObject* b = Object("B", {10, 0, 0});
+  Rigidbody* rbB = Body(b, true);
+  GameObject* part = Object("Part", {0, 0, 5}, &a->transform());
+  BoxCollider* box = Box(part);
+  eng->Step();
+  EXPECT_EQ(box->AttachedRigidbody(), ra);
+  part->transform().SetParent(&b->transform(), false);  // keeps its local offset
+  eng->Step();
+  EXPECT_EQ(box->AttachedRigidbody(), rbB);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+  ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.rigidbody, rbB);
+  b->transform().SetPosition({20, 0, 0});
+  eng->Step();
+  EXPECT_TRUE(Physics::Raycast({20, 0, 0}, {0, 0, 1}));
+  part->transform().SetParent(nullptr, true);  // now scenery
+  eng->Step();
+  EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+  EXPECT_TRUE(Physics::Raycast({20, 0, 0}, {0, 0, 1}));
 }
 
 }  // namespace
