@@ -13,6 +13,18 @@ void LevelUIController::Fields(engine::FieldArchive& a) {
   Component::Fields(a);
   a("template", template_);
   a("UnlockAll", UnlockAll);
+  a("columns", columns);
+  a("spacing", spacing);
+}
+
+void LevelUIController::Place(LevelUI& copy, int32_t index) const {
+  engine::RectTransform* from = template_->gameObject().rectTransform();
+  engine::RectTransform* to = copy.gameObject().rectTransform();
+  if (!from || !to) return;
+  const int32_t perRow = columns > 0 ? columns : 1;
+  const engine::Vec2 cell = from->SizeDelta() + spacing;
+  const engine::Vec2 offset{cell.x * static_cast<float>(index % perRow), -cell.y * static_cast<float>(index / perRow)};
+  to->SetAnchoredPosition(from->AnchoredPosition() + offset);
 }
 
 void LevelUIController::Start() {
@@ -38,6 +50,7 @@ void LevelUIController::Start() {
       engine::Log::Error("LevelUIController: the level button template cannot be copied");
       return;
     }
+    Place(*copy, i);
     copy->gameObject().SetActive(true);
     copy->Setup(id, this, stage);
   }
