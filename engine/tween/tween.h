@@ -182,10 +182,13 @@ class TweenWait;
 /// A tween (or a sequence seen as one tween). Default-constructed: empty, never active.
 class Tween : public TweenHandle<Tween> {
  public:
+  /// An empty handle.
   Tween() = default;
+  /// A handle to the tween `r` names (internal: made by the facility).
   explicit Tween(detail::TweenRef r) : TweenHandle(r) {}
+  /// The same tween seen as a plain tween (a sequence is one).
   template <class S>
-  Tween(const TweenHandle<S>& other) : TweenHandle(other.Ref()) {}  // NOLINT: a sequence is a tween
+  Tween(const TweenHandle<S>& other) : TweenHandle(other.Ref()) {}  // NOLINT: implicit on purpose
   /// `co_await tween` inside a routine waits until it completes or is killed.
   TweenWait operator co_await() const;
 };
@@ -195,7 +198,9 @@ class Tween : public TweenHandle<Tween> {
 /// before it starts. Its own easing defaults to Linear, so nested times hold as written.
 class Sequence : public TweenHandle<Sequence> {
  public:
+  /// An empty handle (make sequences with Tweens::Sequence()).
   Sequence() = default;
+  /// A handle to the sequence `r` names (internal: made by the facility).
   explicit Sequence(detail::TweenRef r) : TweenHandle(r) {}
   /// Adds `t` after everything added so far.
   Sequence Append(const Tween& t) { detail::TweenOps::Insert(ref_, 0, t.Ref(), 0); return *this; }
@@ -215,6 +220,7 @@ class Sequence : public TweenHandle<Sequence> {
   Sequence PrependCallback(std::function<void()> fn) { detail::TweenOps::AddCallback(ref_, 0, std::move(fn), 1); return *this; }
   /// Calls `fn` when the sequence passes `seconds` (in either direction while playing back).
   Sequence InsertCallback(float seconds, std::function<void()> fn) { detail::TweenOps::AddCallback(ref_, seconds, std::move(fn), 3); return *this; }
+  /// `co_await sequence` inside a routine waits until it completes or is killed.
   TweenWait operator co_await() const;
 };
 
@@ -222,7 +228,9 @@ class Sequence : public TweenHandle<Sequence> {
 /// sees the end from the frame after it happened.
 class TweenWait : public WaitObject {
  public:
+  /// Waits on `tween` (the handle is copied; the tween need not outlive the wait).
   explicit TweenWait(Tween tween) : tween_(tween) {}
+  /// True while the tween is active and has not reached its end.
   bool KeepWaiting() override { return tween_.IsActive() && !tween_.IsComplete(); }
   bool await_ready() { return !KeepWaiting(); }
   void await_suspend(Routine::Handle h) { detail::SuspendOn(h, detail::WaitKind::Object, 0, {}, this); }

@@ -32,7 +32,9 @@ struct TweenSpec;
 
 class TweenManager : public Subsystem {
  public:
+  /// An empty manager; the first one made becomes TweenManager::Current().
   TweenManager();
+  /// Drops every tween without calling any callback.
   ~TweenManager() override;
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
@@ -43,6 +45,7 @@ class TweenManager : public Subsystem {
   /// The manager of the running engine (nullptr when none has been made).
   static TweenManager* Current();
 
+  /// The settings new tweens start from (changes apply to tweens made afterwards).
   TweenDefaults& Defaults() { return defaults_; }
 
   /// Advances every playing tween: scaled ones by `scaledDelta` seconds, unscaled ones by
@@ -52,8 +55,11 @@ class TweenManager : public Subsystem {
   /// Ends every tween with this target; with `complete` they first jump to their end with
   /// callbacks (those looping without end are just killed). Returns how many were killed.
   int Kill(const Object& target, bool complete = false);
+  /// As Kill, for the tweens with this integer id.
   int KillById(int64_t id, bool complete = false);
+  /// As Kill, for the tweens with this text id.
   int KillById(std::string_view id, bool complete = false);
+  /// As Kill, for every tween.
   int KillAll(bool complete = false);
   /// Ends every tween at once without any callback and forgets them.
   void Clear();
@@ -61,17 +67,25 @@ class TweenManager : public Subsystem {
   /// step and completion callbacks. Tweens looping without end are left running and not
   /// counted. Returns how many completed.
   int Complete(const Object& target, bool withCallbacks = true);
+  /// As Complete, for the tweens with this integer id.
   int CompleteById(int64_t id, bool withCallbacks = true);
+  /// As Complete, for the tweens with this text id.
   int CompleteById(std::string_view id, bool withCallbacks = true);
+  /// As Complete, for every tween.
   int CompleteAll(bool withCallbacks = true);
-  /// Pauses / resumes the tweens of a target, an id or all; returns how many changed.
+  /// Pauses the tweens of a target; returns how many were playing.
   int Pause(const Object& target);
+  /// Resumes the tweens of a target; returns how many were paused.
   int Play(const Object& target);
+  /// Pauses every tween; returns how many were playing.
   int PauseAll();
+  /// Resumes every tween; returns how many were paused.
   int PlayAll();
-  /// True while a tween with this target (or id) is active, playing or paused.
+  /// True while a tween with this target is active, playing or paused.
   bool IsTweening(const Object& target) const;
+  /// True while a tween with this integer id is active.
   bool IsTweeningId(int64_t id) const;
+  /// True while a tween with this text id is active.
   bool IsTweeningId(std::string_view id) const;
 
   /// Active top-level tweens (sequences count once).
@@ -79,18 +93,23 @@ class TweenManager : public Subsystem {
   /// Slots in the pool (used and free).
   size_t PoolSize() const { return blocks_.size() * kBlockSize; }
 
-  // Subsystem.
+  /// The engine's tweens phase: Update with this frame's scaled and unscaled time.
   void OnTweens() override;
+  /// Kills (with OnKill) every tween whose target or written object is `obj`.
   void OnObjectDestroyed(Object& obj) override;
 
   // ---- internal, for the facade and the handles ---------------------------------------------
+  /// Makes a tween from `spec`; it starts moving at the next update.
   detail::NewTween Create(const detail::TweenSpec& spec);
+  /// The slot a handle names (dead ones included until recycled); nullptr when stale or foreign.
   detail::TweenSlot* Resolve(const detail::TweenRef& r);
   const detail::TweenSlot* Resolve(const detail::TweenRef& r) const;
+  /// Slot parts by index (the index must be inside the pool).
   detail::TweenExtra& ExtraOf(uint32_t index) { return blocks_[index >> kBlockShift]->extra[index & kBlockMask]; }
   const detail::TweenExtra& ExtraOf(uint32_t index) const { return blocks_[index >> kBlockShift]->extra[index & kBlockMask]; }
   detail::TweenSlot& SlotOf(uint32_t index) { return blocks_[index >> kBlockShift]->hot[index & kBlockMask]; }
   const detail::TweenSlot& SlotOf(uint32_t index) const { return blocks_[index >> kBlockShift]->hot[index & kBlockMask]; }
+  /// Tells this manager's handles from those of earlier managers.
   uint32_t Serial() const { return serial_; }
 
  private:

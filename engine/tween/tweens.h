@@ -68,6 +68,7 @@ class Tweens {
   static TweenManager& Install(Engine& engine);
   /// Default easing of new tweens (Ease::OutQuad unless changed); Unset restores it.
   static void SetDefaultEase(Ease ease);
+  /// The default easing of new tweens (OutQuad when there is no engine).
   static Ease DefaultEase();
 
   // ---- transforms ------------------------------------------------------------------------
@@ -81,9 +82,11 @@ class Tweens {
   static Tween LocalRotate(Transform& t, Vec3 to, float duration, RotateMode mode = RotateMode::Fast);
   /// World rotation to `to` along the shorter arc.
   static Tween RotateQuaternion(Transform& t, Quat to, float duration);
+  /// Local rotation to `to` along the shorter arc.
   static Tween LocalRotateQuaternion(Transform& t, Quat to, float duration);
   /// Local scale to `to` (or to (s, s, s)).
   static Tween Scale(Transform& t, Vec3 to, float duration);
+  /// Local scale to (to, to, to).
   static Tween Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
   /// Local position pushed towards start + `punch` and sprung back: `vibrato` swings (≥ 1),
   /// `elasticity` 0..1 how far it swings back past the start. Ends exactly at the start;
@@ -97,11 +100,13 @@ class Tweens {
   /// to `randomness` degrees (0..180) off the opposite of the first; with `fadeOut` the swings
   /// shrink to nothing. Ends exactly at the start. Linear unless eased otherwise.
   static Tween ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
+  /// Local position shaken within ±`strength` on every axis.
   static Tween ShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10, float randomness = 90, bool fadeOut = true) {
     return ShakePosition(t, duration, Vec3{strength, strength, strength}, vibrato, randomness, fadeOut);
   }
   /// Local rotation shaken within ±`strength` Euler degrees per local axis.
   static Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
+  /// Local rotation shaken within ±`strength` degrees about every local axis.
   static Tween ShakeRotation(Transform& t, float duration, float strength = 90, int vibrato = 10, float randomness = 90, bool fadeOut = true) {
     return ShakeRotation(t, duration, Vec3{strength, strength, strength}, vibrato, randomness, fadeOut);
   }
@@ -110,6 +115,7 @@ class Tweens {
   /// World position to `to` in `jumps` hops (≥ 1) of `power` metres above the straight path
   /// (negative: dips). The easing moves along the path; the hops follow time.
   static Tween Jump(Transform& t, Vec3 to, float power, int jumps, float duration);
+  /// As Jump, in local position (hops along the parent's up axis).
   static Tween LocalJump(Transform& t, Vec3 to, float power, int jumps, float duration);
 
   // ---- rectangles ------------------------------------------------------------------------
@@ -176,22 +182,35 @@ class Tweens {
   // ---- finding and ending ----------------------------------------------------------------
   /// See TweenManager::Kill; returns how many tweens were killed (0 without an engine).
   static int Kill(const Object& target, bool complete = false);
+  /// Kills the tweens with this integer id; returns how many.
   static int KillById(int64_t id, bool complete = false);
+  /// Kills the tweens with this text id; returns how many.
   static int KillById(std::string_view id, bool complete = false);
+  /// Kills every tween; returns how many.
   static int KillAll(bool complete = false);
   /// Ends every tween without any callback (before scene loads, after CompleteAll(false)).
   static void Clear();
   /// See TweenManager::Complete; returns how many tweens completed.
   static int Complete(const Object& target, bool withCallbacks = true);
+  /// Completes the tweens with this integer id; returns how many.
   static int CompleteById(int64_t id, bool withCallbacks = true);
+  /// Completes the tweens with this text id; returns how many.
   static int CompleteById(std::string_view id, bool withCallbacks = true);
+  /// Completes every tween that can end; returns how many.
   static int CompleteAll(bool withCallbacks = true);
+  /// Pauses the target's tweens; returns how many were playing.
   static int Pause(const Object& target);
+  /// Resumes the target's tweens; returns how many were paused.
   static int Play(const Object& target);
+  /// Pauses every tween; returns how many were playing.
   static int PauseAll();
+  /// Resumes every tween; returns how many were paused.
   static int PlayAll();
+  /// True while the target has an active tween.
   static bool IsTweening(const Object& target);
+  /// True while a tween with this integer id is active.
   static bool IsTweeningId(int64_t id);
+  /// True while a tween with this text id is active.
   static bool IsTweeningId(std::string_view id);
   /// Active top-level tweens.
   static int ActiveCount();

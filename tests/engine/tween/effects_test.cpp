@@ -59,7 +59,7 @@ struct PunchCase {
 
 TEST_F(Effects, PunchesStayWithinThePunchAndEndExactlyAtTheStart) {
   const PunchCase cases[] = {
-      {Prop::Scale, {0.4f, 0.4f, 0.4f}, 0.25f, 2, 0.5f},    // the money counter's punch
+      {Prop::Scale, {0.4f, 0.4f, 0.4f}, 0.25f, 2, 0.5f},    // a short, soft pop
       {Prop::Scale, {0.9f, 0.9f, 0.9f}, 0.25f, 2, 0.5f},
       {Prop::Position, {0, 2, 0}, 1.0f, 10, 1.0f},
       {Prop::Position, {1, 0, -3}, 0.5f, 5, 0.0f},         // no swing back past the start
@@ -109,10 +109,10 @@ struct ShakeCase {
 
 TEST_F(Effects, ShakesStayWithinTheirStrengthAndEndExactlyAtTheStart) {
   const ShakeCase cases[] = {
-      {Prop::Rotation, {0, 0, 12}, 0.375f, 5, 35, true},    // the combo pop-up
+      {Prop::Rotation, {0, 0, 12}, 0.375f, 5, 35, true},    // one axis only
       {Prop::Rotation, {0, 0, -9}, 0.375f, 5, 35, true},    // a negative strength
-      {Prop::Rotation, {2, 2, 2}, 0.25f, 3, 2, true},       // the obstacle
-      {Prop::Rotation, {20, 20, 20}, 0.25f, 6, 10, true},   // the card's failed click
+      {Prop::Rotation, {2, 2, 2}, 0.25f, 3, 2, true},       // small, nearly straight
+      {Prop::Rotation, {20, 20, 20}, 0.25f, 6, 10, true},
       {Prop::Position, {1, 1, 1}, 1.0f, 10, 90, false},
       {Prop::Position, {0.5f, 0, 2}, 0.5f, 8, 180, true},
       {Prop::Scale, {0.2f, 0.2f, 0}, 0.5f, 4, 45, true},

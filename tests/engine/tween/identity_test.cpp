@@ -158,7 +158,7 @@ TEST_F(Reentry, CallbacksMayEndEverythingOrCompleteOthers) {
 }
 
 TEST_F(Reentry, ACompletionStartsTheNextTweenOfAChain) {
-  // The wobble pattern: each completion starts the next rock.
+  // A rocking chain: each completion starts the next swing.
   auto* go = Make("Piece");
   int rocks = 0;
   std::function<void()> rock = [&] {
