@@ -9,7 +9,11 @@
 
 namespace engine {
 
-Collider::~Collider() = default;
+// Components leave the world when they stop (OnDisable); this only guards against a collider
+// freed without stopping first.
+Collider::~Collider() {
+  if (state_) state_->world->Detach(*this);
+}
 
 void Collider::SetIsTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;
@@ -63,8 +67,8 @@ ColliderShape BoxCollider::Shape() const {
 }
 
 void BoxCollider::Fields(FieldArchive& a) {
-  a("size", size_);
   Collider::Fields(a);
+  a("size", size_);
 }
 
 void SphereCollider::SetRadius(float radius) {
@@ -82,8 +86,8 @@ ColliderShape SphereCollider::Shape() const {
 }
 
 void SphereCollider::Fields(FieldArchive& a) {
-  a("radius", radius_);
   Collider::Fields(a);
+  a("radius", radius_);
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -117,10 +121,11 @@ ColliderShape CapsuleCollider::Shape() const {
 }
 
 void CapsuleCollider::Fields(FieldArchive& a) {
+  Collider::Fields(a);
   a("radius", radius_);
   a("height", height_);
   a("direction", direction_);
-  Collider::Fields(a);
+  if (a.Reading() && (direction_ < 0 || direction_ > 2)) direction_ = 1;
 }
 
 }  // namespace engine

@@ -22,7 +22,9 @@ Vec3 MaskFrozen(Vec3 v, RigidbodyConstraints c, bool rotation) {
 }
 }  // namespace
 
-Rigidbody::~Rigidbody() = default;
+Rigidbody::~Rigidbody() {
+  if (state_) state_->world->Detach(*this);
+}
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (isKinematic_ == kinematic) return;

@@ -1,6 +1,7 @@
 // The layer collision matrix, the settings asset and authored components.
 
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/template.h"
 #include "physics_test_support.h"
 
 namespace physicstest {
@@ -118,6 +119,35 @@ TEST_F(PhysicsTest, AuthoredSceneBuildsItsBodiesAndColliders) {
   // Bullet's ray casts stop within a few millimetres of rounded surfaces.
   EXPECT_NEAR(hit.distance, 3.75f, 5e-3f) << "capsule along z, raised by its centre";
   EXPECT_FALSE(Physics::Raycast({0, 5, 8}, {0, -1, 0})) << "a disabled collider is not in the world";
+}
+
+TEST_F(PhysicsTest, CopiesKeepAuthoredPhysicsFields) {
+  GameObject* original = Object("Original", {0, 0, 5});
+  auto* rb = Body(original, true);
+  rb->SetMass(3);
+  rb->SetConstraints(RigidbodyConstraints::FreezePositionY);
+  auto* capsule = original->AddComponent<CapsuleCollider>();
+  capsule->SetRadius(0.75f);
+  capsule->SetHeight(3);
+  capsule->SetDirection(0);
+  capsule->SetIsTrigger(true);
+  GameObject* copy = Instantiate(*original, Vec3{10, 0, 5}, Quat::Identity());
+  ASSERT_NE(copy, nullptr);
+  auto* rb2 = copy->GetComponent<Rigidbody>();
+  auto* capsule2 = copy->GetComponent<CapsuleCollider>();
+  ASSERT_NE(rb2, nullptr);
+  ASSERT_NE(capsule2, nullptr);
+  EXPECT_TRUE(rb2->IsKinematic());
+  EXPECT_FLOAT_EQ(rb2->Mass(), 3);
+  EXPECT_EQ(rb2->Constraints(), RigidbodyConstraints::FreezePositionY);
+  EXPECT_FLOAT_EQ(capsule2->Radius(), 0.75f);
+  EXPECT_FLOAT_EQ(capsule2->Height(), 3);
+  EXPECT_EQ(capsule2->Direction(), 0);
+  EXPECT_TRUE(capsule2->IsTrigger());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, capsule2);
+  EXPECT_NEAR(hit.distance, 4.25f, 5e-3f);
 }
 
 // The project's own settings: the game's layers and the default gravity.
