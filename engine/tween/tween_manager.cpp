@@ -680,48 +680,44 @@ bool TweenManager::CompleteSlot(uint32_t index, bool withCallbacks) {
   return true;
 }
 
-template <class Match>
-int TweenManager::KillMatching(Match&& match, bool complete) {
+template <class Match, class Act>
+int TweenManager::ForEachMatching(Match&& match, Act&& act) {
   int count = 0;
-  // By index: callbacks may add tweens (and grow the list) while we go.
+  // By index and up to the size at the start: callbacks may add tweens (and grow the list)
+  // while we go; those are not visited.
   const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
     const uint32_t index = active_[i];
     TweenSlot& s = SlotOf(index);
     if (s.state != SlotState::Alive || (s.flags & detail::kNested) || !match(index)) continue;
+    if (act(index, s)) ++count;
+  }
+  return count;
+}
+
+template <class Match>
+int TweenManager::KillMatching(Match&& match, bool complete) {
+  return ForEachMatching(match, [&](uint32_t index, TweenSlot& s) {
     const uint32_t gen = s.generation;
     if (complete) CompleteSlot(index, true);
     if (Alive(index, gen)) KillSlot(index, true);
-    ++count;
-  }
-  return count;
+    return true;
+  });
 }
 
 template <class Match>
 int TweenManager::CompleteMatching(Match&& match, bool withCallbacks) {
-  int count = 0;
-  const size_t n = active_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t index = active_[i];
-    TweenSlot& s = SlotOf(index);
-    if (s.state != SlotState::Alive || (s.flags & detail::kNested) || !match(index)) continue;
-    if (CompleteSlot(index, withCallbacks)) ++count;
-  }
-  return count;
+  return ForEachMatching(match, [&](uint32_t index, TweenSlot&) { return CompleteSlot(index, withCallbacks); });
 }
 
 template <class Match>
 int TweenManager::PauseMatching(Match&& match, bool paused) {
-  int count = 0;
-  for (uint32_t index : active_) {
-    TweenSlot& s = SlotOf(index);
-    if (s.state != SlotState::Alive || (s.flags & detail::kNested) || !match(index)) continue;
-    if (((s.flags & detail::kPaused) != 0) == paused) continue;
+  return ForEachMatching(match, [&](uint32_t, TweenSlot& s) {
+    if (((s.flags & detail::kPaused) != 0) == paused) return false;
     if (paused) s.flags |= detail::kPaused;
     else s.flags &= ~detail::kPaused;
-    ++count;
-  }
-  return count;
+    return true;
+  });
 }
 
 namespace {

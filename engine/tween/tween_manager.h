@@ -153,6 +153,8 @@ class TweenManager : public Subsystem {
   float ChildSpan(uint32_t index);
 
   // Identity.
+  template <class Match, class Act>
+  int ForEachMatching(Match&& match, Act&& act);
   template <class Match>
   int KillMatching(Match&& match, bool complete);
   template <class Match>

@@ -126,6 +126,24 @@ TEST_F(Reentry, ATweenKillsItselfFromItsUpdate) {
   EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(Reentry, ATweenCompletesItselfFromItsUpdate) {
+  int completes = 0, kills = 0, updates = 0;
+  float x = 0;
+  Tween t;
+  t = Tweens::To([&] { return x; }, [&](float v) { x = v; }, 4.0f, 1.0f)
+          .OnUpdate([&] {
+            ++updates;
+            t.Complete();
+          })
+          .OnComplete([&] { ++completes; })
+          .OnKill([&] { ++kills; });
+  Steps(5);
+  EXPECT_EQ(x, 4);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(kills, 1);
+}
+
 TEST_F(Reentry, ACompletionKillsATweenThatWouldRunLaterInTheSameFrame) {
   float x = 0, y = 0;
   int yWrites = 0;
