@@ -14,6 +14,7 @@
 #include "engine/device/native_bridge.h"
 #include "partners/wexo_controller/wexo_controller.h"
 #include "tests/apps/collector/collector_test_support.h"
+#include "tests/engine/http/step_until.h"
 #include "tests/wexosdk/sdk_fixture.h"
 #include "wexosdk/datamodels/event_data.h"
 #include "wexosdk/datamodels/json_serializer.h"
@@ -185,12 +186,7 @@ class CollectorStartup : public wexo_test::WexoFixture {
     sdk_->isEnableCompliancePrompt = true;
   }
   bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_.Step();
-    }
-    return true;
+    return http_test::StepUntil(engine_, done);
   }
 
   std::unique_ptr<test::RunningCollector> collector_;

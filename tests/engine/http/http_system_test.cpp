@@ -1,7 +1,6 @@
 // The HTTP subsystem: clients polled by the frame loop, quitting and pacing while requests fly.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/http_system.h"
+#include "tests/engine/http/step_until.h"
 #include "tests/engine/net/test_server.h"
 
 namespace {
@@ -34,12 +34,7 @@ class HttpSystemTest : public ::testing::Test {
 
   /// Steps frames until `done` holds or 10 s of wall time pass (requests go over a real socket).
   bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_.Step();
-    }
-    return true;
+    return http_test::StepUntil(engine_, done);
   }
 
   test::TestServer server_;

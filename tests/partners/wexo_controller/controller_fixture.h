@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/device/native_bridge.h"
 #include "partners/wexo_controller/wexo_controller.h"
+#include "tests/engine/http/step_until.h"
 
 namespace wexo_controller_test {
 
@@ -71,12 +71,7 @@ class ControllerFixture : public ::testing::Test {
 
   /// Steps frames until `done` holds or 10 s of wall time pass (posts go over a real socket).
   bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine_.Step();
-    }
-    return true;
+    return http_test::StepUntil(engine_, done);
   }
   bool StepUntilReceived(size_t count = 1) {
     return StepUntil([&] { return receiver_->received.size() >= count; });
