@@ -79,23 +79,31 @@ void Engine::NotifyDestroyed(Object& o) {
 }
 
 void Engine::AdvanceClock() {
-  float dt;
   auto now = std::chrono::steady_clock::now();
+  ++clock_.frameCount;
+  double before = clock_.gameTime;
   if (config_.virtualClock) {
-    dt = 1.0f / static_cast<float>(config_.targetFrameRate);
-    clock_.realtime += 1.0 / config_.targetFrameRate;  // in double: long runs stay exact
+    auto& seg = clock_.segment;
+    int fps = config_.targetFrameRate;
+    if (seg.fps != fps || seg.scale != clock_.timeScale) {
+      seg = {fps, clock_.timeScale, 0, clock_.gameTime, clock_.unscaledTime, clock_.realtime};
+    }
+    ++seg.frames;
+    double step = std::min(1.0 / fps, static_cast<double>(clock_.maximumDeltaTime));
+    clock_.unscaledDeltaTime = static_cast<float>(1.0 / fps);
+    clock_.unscaledTime = seg.unscaled + static_cast<double>(seg.frames) / fps;
+    clock_.realtime = seg.real + static_cast<double>(seg.frames) / fps;
+    clock_.gameTime = seg.game + static_cast<double>(seg.frames) * step * seg.scale;
   } else {
-    dt = clock_.frameCount == 0 ? 0.0f : std::chrono::duration<float>(now - lastFrame_).count();
+    double dt = clock_.frameCount == 1 ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
     clock_.realtime = std::chrono::duration<double>(now - start_).count();
+    clock_.unscaledDeltaTime = static_cast<float>(dt);
+    clock_.unscaledTime += dt;
+    clock_.gameTime += std::min(dt, static_cast<double>(clock_.maximumDeltaTime)) * clock_.timeScale;
   }
   lastFrame_ = now;
-  ++clock_.frameCount;
-  clock_.unscaledDeltaTime = dt;
-  clock_.unscaledTime += dt;
-  float clamped = std::min(dt, clock_.maximumDeltaTime);
-  clock_.deltaTime = clamped * clock_.timeScale;
-  clock_.gameTime += clock_.deltaTime;
-  clock_.fixedAccumulator += clock_.deltaTime;
+  clock_.deltaTime = static_cast<float>(clock_.gameTime - before);
+  clock_.fixedAccumulator += clock_.gameTime - before;
 }
 
 void Engine::Step() {
@@ -104,7 +112,7 @@ void Engine::Step() {
 
   // Fixed steps: as many as scaled time allows; the frame's scaled time is restored afterwards.
   float frameDelta = clock_.deltaTime;
-  while (clock_.fixedAccumulator >= clock_.fixedDeltaTime - 1e-6f) {
+  while (clock_.fixedAccumulator >= clock_.fixedDeltaTime - 1e-9) {
     clock_.fixedAccumulator -= clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
     clock_.deltaTime = clock_.fixedDeltaTime;
@@ -192,8 +200,8 @@ Engine::Clock* ClockOrNull() { return g_current ? &g_current->clock() : nullptr;
 
 float Time::DeltaTime() { auto* c = ClockOrNull(); return c ? c->deltaTime : 0.0f; }
 float Time::UnscaledDeltaTime() { auto* c = ClockOrNull(); return c ? c->unscaledDeltaTime : 0.0f; }
-float Time::GameTime() { auto* c = ClockOrNull(); return c ? c->gameTime : 0.0f; }
-float Time::UnscaledTime() { auto* c = ClockOrNull(); return c ? c->unscaledTime : 0.0f; }
+double Time::GameTime() { auto* c = ClockOrNull(); return c ? c->gameTime : 0.0; }
+double Time::UnscaledTime() { auto* c = ClockOrNull(); return c ? c->unscaledTime : 0.0; }
 double Time::RealtimeSinceStartup() { return g_current ? g_current->RealtimeNow() : 0.0; }
 float Time::FixedDeltaTime() { auto* c = ClockOrNull(); return c ? c->fixedDeltaTime : 0.02f; }
 float Time::TimeScale() { auto* c = ClockOrNull(); return c ? c->timeScale : 1.0f; }

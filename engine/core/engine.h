@@ -124,12 +124,21 @@ class Engine {
 
   // Time state (read through engine::Time).
   struct Clock {
-    float deltaTime = 0, unscaledDeltaTime = 0, gameTime = 0, unscaledTime = 0;
-    double realtime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    // Times are doubles: float sums drift by a frame within seconds.
+    double gameTime = 0, unscaledTime = 0, realtime = 0;
     float fixedDeltaTime = 0.02f, timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
-    float fixedAccumulator = 0;
+    double fixedAccumulator = 0;
     int64_t frameCount = 0;
     bool inFixedStep = false;
+    // The virtual clock counts frames since the last change of frame rate or time scale and
+    // multiplies, so that 30 frames at 60 fps are exactly 0.5 s.
+    struct Segment {
+      int fps = 0;
+      float scale = -1;
+      int64_t frames = 0;
+      double game = 0, unscaled = 0, real = 0;
+    } segment;
   };
   Clock& clock() { return clock_; }
   /// Real seconds since start (the virtual clock's count on the virtual clock).

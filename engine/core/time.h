@@ -12,9 +12,9 @@ class Time {
   /// Frame time unaffected by the time scale.
   static float UnscaledDeltaTime();
   /// Scaled game time since start.
-  static float GameTime();
+  static double GameTime();
   /// Unscaled game time since start (advances by unscaled frame time).
-  static float UnscaledTime();
+  static double UnscaledTime();
   /// Real time since the application started (the virtual clock advances it per frame).
   static double RealtimeSinceStartup();
   static float FixedDeltaTime();
