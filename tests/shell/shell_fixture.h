@@ -81,7 +81,7 @@ class ShellTest : public ::testing::Test {
     ResetProcessState();
     engine::Log::SetConsoleEnabled(false);
     logKey_ = engine::Log::MessageReceived().Add([this](const std::string& text, const std::string& context, engine::LogType type) {
-      logs.push_back({type, text, context, engine::Time::GameTime()});
+      logs.push_back({type, text, context, static_cast<float>(engine::Time::GameTime())});
     });
     engine::EngineConfig cfg;
     cfg.virtualClock = true;
