@@ -31,7 +31,7 @@ class GameObject : public Object {
 
   /// The object's own flag.
   bool ActiveSelf() const { return activeSelf_; }
-  /// Active itself and every ancestor active, and not being destroyed.
+  /// Active itself and every ancestor active (an object marked for destruction stays active until the end of the frame).
   bool ActiveInHierarchy() const;
   /// Switches the object; enable/disable callbacks run at once for the affected hierarchy.
   void SetActive(bool active);
