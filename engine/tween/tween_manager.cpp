@@ -40,6 +40,10 @@ uint32_t g_nextSerial = 1;
 constexpr int kMaxLoopEndsPerFrame = 16;
 // Longest step of one update (an infinite own time scale still lands somewhere).
 constexpr float kMaxDelta = 1.0e6f;
+// Frame times are float fractions that do not sum exactly (50 frames of 1/50 s fall short of
+// 1 s by a hair): an end this close counts as reached, so tweens end in the frame their time
+// is due, in step with routines waiting the same time.
+constexpr float kEndSlack = 1.0e-5f;
 constexpr EaseParams kStandardEase{};
 constexpr size_t kPrefetchAhead = 8;
 // Flags that take a tween off the inline path of the update loop.
@@ -290,7 +294,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     // Most tweens in most frames: running, past their delay, inside a loop.
     if ((s.flags & detail::kStarted) && !(s.delayLeft > 0) && s.shape != Shape::Sequence) {
       const float pos = s.loopPos + delta;
-      if (pos < s.duration) {
+      if (pos < s.duration - kEndSlack) {
         s.loopPos = pos;
         if ((s.flags & kPlainFlags) == 0 && s.shape == Shape::Lerp &&
             s.loopType != static_cast<uint8_t>(LoopType::Incremental)) {
@@ -337,14 +341,14 @@ void TweenManager::Advance(uint32_t index, float delta) {
   const uint32_t gen = s.generation;
   if (s.delayLeft > 0) {
     s.delayLeft -= delta;
-    if (s.delayLeft > 0) return;
-    delta = -s.delayLeft;
+    if (s.delayLeft > kEndSlack) return;
+    delta = std::max(0.0f, -s.delayLeft);
     s.delayLeft = 0;
   }
   if (!(s.flags & detail::kStarted) && !Startup(index, true)) return;
   s.loopPos += delta;
   int ends = 0;
-  while (s.loopPos >= s.duration) {
+  while (s.loopPos >= s.duration - kEndSlack) {
     const bool last = s.loops >= 0 && s.loopIndex + 1 >= s.loops;
     if (last) {
       s.loopPos = s.duration;
@@ -373,7 +377,7 @@ void TweenManager::Advance(uint32_t index, float delta) {
       ends = 0;
       continue;
     }
-    float over = s.loopPos - s.duration;
+    float over = std::max(0.0f, s.loopPos - s.duration);
     s.loopPos = s.duration;
     if (!Render(index, true)) return;
     Fire(index, detail::kOnStep);
@@ -560,7 +564,8 @@ void TweenManager::NestedGoto(uint32_t index, float local, bool fire) {
   const uint32_t gen = s.generation;
   const int loops = s.loops < 0 ? 1 : s.loops;
   const float span = x.delay + s.duration * static_cast<float>(loops);
-  const float placed = std::clamp(local, 0.0f, span);
+  float placed = std::clamp(local, 0.0f, span);
+  if (placed >= span - kEndSlack) placed = span;
   if ((s.flags & detail::kRendered) && placed == x.lastLocal) return;  // nothing moves: leave it alone
   if (!(s.flags & detail::kStarted)) {
     if (local < x.delay || (local <= 0 && span > 0)) {

@@ -528,6 +528,40 @@ TEST_F(Tweening, ExceptionsFromCallbacksAreLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(Logged("EXCEPTION std::runtime_error: boom in setter"));
 }
 
+TEST_F(Tweening, TheFacilityIsOneSubsystemMadeOnFirstUseOrInstalled) {
+  engine::TweenManager* made = Tweens::Manager();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(&Tweens::Install(*eng), made);
+  EXPECT_EQ(eng->GetSubsystem<engine::TweenManager>(), made);
+  EXPECT_EQ(engine::TweenManager::Current(), made);
+}
+
+TEST(TweenFrames, TweensEndInTheFrameTheirTimeIsDueAtAnyFrameRate) {
+  // Frame times like 1/50 s are not exact in binary; the sums must not cost a frame.
+  const auto dir = std::filesystem::temp_directory_path() / ("bolt-tween-fps-" + std::to_string(::getpid()));
+  engine::Log::SetConsoleEnabled(false);
+  for (int fps : {30, 50, 60, 90, 120}) {
+    for (float seconds : {0.3f, 0.5f, 1.0f, 2.5f}) {
+      SCOPED_TRACE(std::to_string(fps) + " fps, " + std::to_string(seconds) + " s");
+      engine::EngineConfig cfg;
+      cfg.virtualClock = true;
+      cfg.targetFrameRate = fps;
+      cfg.dataDir = dir;
+      cfg.usePreferences = false;
+      engine::Engine eng(cfg);
+      int completedAt = -1, delayedAt = -1, frame = 0;
+      Tweens::Virtual(0, 1, seconds, [](float) {}).OnComplete([&] { completedAt = frame; });
+      Tweens::Virtual(0, 1, seconds, [](float) {}).SetDelay(seconds).OnComplete([&] { delayedAt = frame; });
+      const int due = static_cast<int>(std::lround(seconds * fps));
+      for (frame = 1; frame <= 3 * due; ++frame) eng.Step();
+      EXPECT_EQ(completedAt, due);
+      EXPECT_EQ(delayedAt, 2 * due);
+    }
+  }
+  engine::Log::SetConsoleEnabled(true);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(TweensWithoutEngine, MakeEmptyHandlesAndCountNothing) {
   engine::Log::SetConsoleEnabled(false);
   std::vector<std::string> errors;
