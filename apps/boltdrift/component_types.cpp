@@ -1,6 +1,10 @@
 #include "component_types.h"
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
@@ -14,8 +18,11 @@
 namespace boltdrift {
 
 void InstallModules(engine::Engine& engine) {
-  (void)engine;
-  // Modules add their registration here as they join the game.
+  // Engine services first: input is sampled and physics stepped before anything else runs.
+  engine::InputSystem::Install(engine);
+  engine::physics::Install(engine);
+  engine::AudioSystem::Install(engine);
+  engine::audio::RegisterComponents(engine.Registry());
   engine::ui::RegisterComponents(engine.Registry());
   shell::RegisterComponents(engine.Registry());
   Qarv::Vantle::Analytics::RegisterComponents(engine.Registry());
