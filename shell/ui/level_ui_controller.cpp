@@ -25,6 +25,9 @@ void LevelUIController::Place(LevelUI& copy, int32_t index) const {
   const engine::Vec2 cell = from->SizeDelta() + spacing;
   const engine::Vec2 offset{cell.x * static_cast<float>(index % perRow), -cell.y * static_cast<float>(index / perRow)};
   to->SetAnchoredPosition(from->AnchoredPosition() + offset);
+  // A fresh copy carries the template's laid-out local position, which the layout would take as
+  // a move made through the transform and undo the new anchored position with: move both.
+  to->SetLocalPosition(from->LocalPosition() + engine::Vec3(offset));
 }
 
 void LevelUIController::Start() {

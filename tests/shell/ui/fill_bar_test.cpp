@@ -1,0 +1,157 @@
+// The progress bar: flying icons, fills to the cleared fraction, the knob on the fill's edge, the
+// reversed bar, an empty level, and a level without icons.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/template.h"
+#include "framework/utilities/object_pooler.h"
+#include "shell/ui/detail/pending_level_controller.h"
+#include "shell/ui/fill_bar.h"
+#include "shell/ui/ui_manager.h"
+#include "tests/shell/ui/ui_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+using Qarv::Vantle::UI::UIManager;
+using Qarv::Vantle::UI::InGame::FillBar;
+using Qarv::Vantle::Utilities::ObjectPooler;
+using ui_test::UiTest;
+
+class FillBarTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Make<shell::ui::pending::LevelController>("LevelController");
+    systems = engine::Instantiate(*engine::Resources::Load<engine::Template>("LevelSystems"));
+    ui = BuildLevelUi();
+    ASSERT_NE(ui, nullptr);
+    bar = ui->InGameUI()->FillBar();
+    ASSERT_NE(bar, nullptr);
+    bar->OnComplete.Add([this] { ++completions; });
+  }
+  /// Runs frames for `seconds` of game time.
+  void Run(float seconds) { Steps(static_cast<int>(std::lround(seconds * 60))); }
+  float Fill() const { return bar->fillImage->FillAmount(); }
+  float KnobX() const { return bar->fillBtnRectTransform->AnchoredPosition().x; }
+
+  engine::GameObject* systems = nullptr;
+  UIManager* ui = nullptr;
+  FillBar* bar = nullptr;
+  int completions = 0;
+  const Vec3 piece{1, 0, 2};
+};
+
+TEST_F(FillBarTest, TheBarStartsEmptyInItsCornerColours) {
+  EXPECT_FLOAT_EQ(Fill(), 0);
+  engine::Material* m = bar->fillImage->GetMaterial();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->IsInstance()) << "the bar colours its own copy of the material";
+  EXPECT_EQ(m->GetColor(FillBar::TopLeftColor()), bar->startColor);
+  EXPECT_EQ(m->GetColor(FillBar::BottomLeftColor()), bar->startColor);
+  EXPECT_EQ(m->GetColor(FillBar::TopRightColor()), bar->endColor);
+  EXPECT_EQ(m->GetColor(FillBar::BottomRightColor()), bar->endColor);
+}
+
+TEST_F(FillBarTest, FourPiecesFillTheBarInQuartersAndWinOnce) {
+  bar->SetupFillBar(4, false);
+  bar->SetFillBar(piece, 1, 0.3f);
+
+  // The icon sets off from the piece's screen point, under the bar.
+  engine::GameObject* icon = nullptr;
+  for (auto& copy : ObjectPooler::Instance()->PoolDictionary["PlayableObject"])
+    if (copy->ActiveSelf()) icon = copy.Get();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->transform().Parent(), &bar->transform());
+  const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(piece);
+  EXPECT_NEAR(icon->transform().Position().x, screen.x, 0.5);
+  EXPECT_NEAR(icon->transform().Position().y, screen.y, 0.5);
+
+  Run(0.9f);
+  EXPECT_FLOAT_EQ(Fill(), 0) << "nothing fills while the icon flies";
+  EXPECT_TRUE(icon->ActiveSelf());
+  Run(0.5f);  // landed at 1 s, filled by 1.3 s
+  EXPECT_NEAR(Fill(), 0.25f, 1e-4);
+  EXPECT_NEAR(KnobX(), -175, 1e-2);
+  EXPECT_FLOAT_EQ(bar->currentAmount, 1);
+  EXPECT_FALSE(icon->ActiveSelf()) << "a landed icon is hidden";
+  EXPECT_EQ(bar->particleImage->BurstsPlayed(), 1);
+  EXPECT_EQ(completions, 0);
+
+  // Three more pieces in quick succession: each landing replaces the previous fill.
+  bar->SetFillBar(piece, 2, 0.3f);
+  Run(0.1f);
+  bar->SetFillBar(piece, 3, 0.3f);
+  Run(0.1f);
+  bar->SetFillBar(piece, 4, 0.3f);
+  Run(1.1f);  // the last one lands at 1.0 s after it left
+  EXPECT_EQ(completions, 0) << "not before the last fill completes";
+  EXPECT_LT(Fill(), 1);
+  Run(0.3f);
+  EXPECT_FLOAT_EQ(Fill(), 1);
+  EXPECT_NEAR(KnobX(), 200, 1e-2);
+  EXPECT_EQ(completions, 1);
+  Run(1);
+  EXPECT_EQ(completions, 1) << "the level is won once";
+  EXPECT_TRUE(LinesWith("no LevelController").empty()) << "the win went to the level controller";
+  EXPECT_EQ(bar->particleImage->BurstsPlayed(), 4);
+}
+
+TEST_F(FillBarTest, AReversedBarStartsFullAndEmptiesAsValuesGrow) {
+  bar->SetupFillBar(5, true);
+  EXPECT_FLOAT_EQ(Fill(), 1);
+  struct Case {
+    float value;
+    float fill;
+    float knobX;
+    int completions;
+  };
+  for (const Case& c : {Case{1, 0.8f, 100, 0}, Case{2.5f, 0.5f, -50, 0}, Case{5, 0, -300, 1}, Case{7, 0, -300, 2}}) {
+    bar->UpdateFillBar(c.value, 0.3f);
+    Run(0.4f);
+    EXPECT_NEAR(Fill(), c.fill, 1e-4) << "value " << c.value;
+    EXPECT_NEAR(KnobX(), c.knobX, 1e-2) << "value " << c.value;
+    EXPECT_EQ(completions, c.completions) << "value " << c.value;
+  }
+}
+
+TEST_F(FillBarTest, ChangeFillBarAddsToTheValueReached) {
+  bar->SetupFillBar(4, false);
+  bar->ChangeFillBar(1, 0.1f);
+  bar->ChangeFillBar(2, 0.1f);
+  Run(0.2f);
+  EXPECT_FLOAT_EQ(bar->currentAmount, 3);
+  EXPECT_NEAR(Fill(), 0.75f, 1e-4);
+}
+
+TEST_F(FillBarTest, ALevelWithoutPiecesNeverFills) {
+  bar->SetupFillBar(0, false);
+  bar->UpdateFillBar(1, 0.3f);
+  bar->SetFillBar(piece, 1, 0.3f);
+  Run(2);
+  EXPECT_FLOAT_EQ(Fill(), 0);
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(FillBarTest, WithoutIconsTheBarStillFillsWhenTheIconWouldHaveLanded) {
+  engine::Destroy(systems->transform().Find("ObjectPooler")->gameObject());
+  eng->Step();
+  logs.clear();
+  bar->SetupFillBar(2, false);
+  bar->SetFillBar(piece, 1, 0.3f);
+  EXPECT_EQ(LinesWith("no ObjectPooler").size(), 1u);
+  Run(0.9f);
+  EXPECT_FLOAT_EQ(Fill(), 0);
+  Run(0.5f);
+  EXPECT_NEAR(Fill(), 0.5f, 1e-4);
+  bar->SetFillBar(piece, 2, 0.3f);
+  Run(1.4f);
+  EXPECT_EQ(completions, 1) << "the level can still be won";
+}
+
+}  // namespace
