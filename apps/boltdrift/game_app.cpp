@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_source.h"
 #include "engine/scene/scene_manager.h"
 #include "wexosdk/wexo_base.h"
 
@@ -25,6 +27,16 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   engine::Engine eng(cfg);
   if (!o.collector.empty()) WexoSDK::WexoBase::SetBaseUrl(o.collector);
   InstallModules(eng);
+  if (!o.script.empty()) {
+    std::string err;
+    auto source = engine::input::LoadInputScript(o.script, &err);
+    if (!source) {
+      std::cerr << "boltdrift: " << err << "\n";
+      engine::Log::SetFile("");
+      return 2;
+    }
+    engine::InputSystem::Install(eng).AddSource(std::move(source));
+  }
   if (!o.headless) engine::Log::Info("No window backend in this build: running headless");
 
   std::string err;

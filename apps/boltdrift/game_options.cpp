@@ -20,6 +20,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
   app.add_option("--assets", o.assetsDir, "Folder of the authored content (default: the built-in assets)");
   app.add_option("--scene", o.scene, "Start scene name (default Startup)");
   app.add_option("--log-file", o.logFile, "Also write every log line to FILE");
+  app.add_option("--script", o.script, "Replay recorded input from FILE (lines like \"0.50 down 560 1200\")");
   app.add_option("--collector", o.collector,
                  "Base address of the analytics collection service (default: the local collector, http://127.0.0.1:8787)");
   app.add_option("--seed", o.seed, "Seed of the random generator (deterministic runs)");

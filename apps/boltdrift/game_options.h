@@ -18,6 +18,7 @@ struct GameOptions {
   std::filesystem::path assetsDir;   // empty: the built-in default
   std::string scene = "Startup";
   std::string logFile;
+  std::filesystem::path script;       // recorded input to replay; empty: none
   std::string collector;              // base address of the collection service; empty: the settings asset's
   uint64_t seed = 0x5eed;
 };
