@@ -46,34 +46,23 @@ engine::GameObject* ObjectPooler::SpawnFromPool(const std::string& poolTag) {
 }
 
 engine::GameObject* ObjectPooler::Spawn(const std::string& poolTag, engine::Vec3 position) {
-  engine::GameObject* copy = SpawnFromPool(poolTag);
-  if (copy) copy->transform().SetPosition(position);
-  return copy;
+  return detail::At(SpawnFromPool(poolTag), position);
 }
 
 engine::GameObject* ObjectPooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Quat rotation) {
-  engine::GameObject* copy = SpawnFromPool(poolTag);
-  if (copy) copy->transform().SetPositionAndRotation(position, rotation);
-  return copy;
+  return detail::At(SpawnFromPool(poolTag), position, rotation);
 }
 
 engine::GameObject* ObjectPooler::Spawn(const std::string& poolTag, engine::Transform& parent) {
-  engine::GameObject* copy = SpawnFromPool(poolTag);
-  if (copy) detail::PlaceUnder(copy->transform(), parent);
-  return copy;
+  return detail::Under(SpawnFromPool(poolTag), parent);
 }
 
 engine::GameObject* ObjectPooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Transform& parent) {
-  engine::GameObject* copy = SpawnFromPool(poolTag);
-  if (copy) detail::PlaceAtUnder(copy->transform(), position, parent);
-  return copy;
+  return detail::AtUnder(SpawnFromPool(poolTag), position, parent);
 }
 
-engine::GameObject* ObjectPooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Quat rotation,
-                                        engine::Transform& parent) {
-  engine::GameObject* copy = SpawnFromPool(poolTag);
-  if (copy) detail::PlaceAtUnder(copy->transform(), position, rotation, parent);
-  return copy;
+engine::GameObject* ObjectPooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Quat rotation, engine::Transform& parent) {
+  return detail::AtUnder(SpawnFromPool(poolTag), position, rotation, parent);
 }
 
 }  // namespace Qarv::Vantle::Utilities

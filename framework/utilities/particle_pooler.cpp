@@ -83,34 +83,23 @@ engine::Routine ParticlePooler::Deactivate(engine::ParticleEffect* particle) {
 }
 
 engine::ParticleEffect* ParticlePooler::Spawn(const std::string& poolTag, engine::Vec3 position) {
-  engine::ParticleEffect* effect = SpawnFromPool(poolTag);
-  if (effect) effect->transform().SetPosition(position);
-  return effect;
+  return detail::At(SpawnFromPool(poolTag), position);
 }
 
 engine::ParticleEffect* ParticlePooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Quat rotation) {
-  engine::ParticleEffect* effect = SpawnFromPool(poolTag);
-  if (effect) effect->transform().SetPositionAndRotation(position, rotation);
-  return effect;
+  return detail::At(SpawnFromPool(poolTag), position, rotation);
 }
 
 engine::ParticleEffect* ParticlePooler::Spawn(const std::string& poolTag, engine::Transform& parent) {
-  engine::ParticleEffect* effect = SpawnFromPool(poolTag);
-  if (effect) detail::PlaceUnder(effect->transform(), parent);
-  return effect;
+  return detail::Under(SpawnFromPool(poolTag), parent);
 }
 
 engine::ParticleEffect* ParticlePooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Transform& parent) {
-  engine::ParticleEffect* effect = SpawnFromPool(poolTag);
-  if (effect) detail::PlaceAtUnder(effect->transform(), position, parent);
-  return effect;
+  return detail::AtUnder(SpawnFromPool(poolTag), position, parent);
 }
 
-engine::ParticleEffect* ParticlePooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Quat rotation,
-                                              engine::Transform& parent) {
-  engine::ParticleEffect* effect = SpawnFromPool(poolTag);
-  if (effect) detail::PlaceAtUnder(effect->transform(), position, rotation, parent);
-  return effect;
+engine::ParticleEffect* ParticlePooler::Spawn(const std::string& poolTag, engine::Vec3 position, engine::Quat rotation, engine::Transform& parent) {
+  return detail::AtUnder(SpawnFromPool(poolTag), position, rotation, parent);
 }
 
 }  // namespace Qarv::Vantle::Utilities

@@ -56,4 +56,32 @@ void PlaceAtUnder(engine::Transform& t, engine::Vec3 position, engine::Transform
 /// At `position` turned to `rotation`, then under `parent` in place.
 void PlaceAtUnder(engine::Transform& t, engine::Vec3 position, engine::Quat rotation, engine::Transform& parent);
 
+/// The Spawn forms on a handed-out element (a scene object or a component; nullptr passes
+/// through untouched).
+template <class E>
+E* At(E* e, engine::Vec3 position) {
+  if (e) e->transform().SetPosition(position);
+  return e;
+}
+template <class E>
+E* At(E* e, engine::Vec3 position, engine::Quat rotation) {
+  if (e) e->transform().SetPositionAndRotation(position, rotation);
+  return e;
+}
+template <class E>
+E* Under(E* e, engine::Transform& parent) {
+  if (e) PlaceUnder(e->transform(), parent);
+  return e;
+}
+template <class E>
+E* AtUnder(E* e, engine::Vec3 position, engine::Transform& parent) {
+  if (e) PlaceAtUnder(e->transform(), position, parent);
+  return e;
+}
+template <class E>
+E* AtUnder(E* e, engine::Vec3 position, engine::Quat rotation, engine::Transform& parent) {
+  if (e) PlaceAtUnder(e->transform(), position, rotation, parent);
+  return e;
+}
+
 }  // namespace Qarv::Vantle::Utilities::detail
