@@ -177,7 +177,7 @@ class TweenHandle {
   detail::TweenRef ref_;
 };
 
-class TweenWait;
+class TweenAwaiter;
 
 /// A tween (or a sequence seen as one tween). Default-constructed: empty, never active.
 class Tween : public TweenHandle<Tween> {
@@ -190,7 +190,7 @@ class Tween : public TweenHandle<Tween> {
   template <class S>
   Tween(const TweenHandle<S>& other) : TweenHandle(other.Ref()) {}  // NOLINT: implicit on purpose
   /// `co_await tween` inside a routine waits until it completes or is killed.
-  TweenWait operator co_await() const;
+  TweenAwaiter operator co_await() const;
 };
 
 /// A timeline of nested tweens, intervals and callbacks, itself one tween for ids, kill and
@@ -221,29 +221,39 @@ class Sequence : public TweenHandle<Sequence> {
   /// Calls `fn` when the sequence passes `seconds` (in either direction while playing back).
   Sequence InsertCallback(float seconds, std::function<void()> fn) { detail::TweenOps::AddCallback(ref_, seconds, std::move(fn), 3); return *this; }
   /// `co_await sequence` inside a routine waits until it completes or is killed.
-  TweenWait operator co_await() const;
+  TweenAwaiter operator co_await() const;
 };
 
-/// Waits until a tween completes or is killed (at once for an empty or ended handle). A routine
-/// sees the end from the frame after it happened.
+/// Waits until a tween completes or is killed: a wait object for WaitFor(...), asked once per
+/// frame. A routine sees the end from the frame after it happened.
 class TweenWait : public WaitObject {
  public:
   /// Waits on `tween` (the handle is copied; the tween need not outlive the wait).
   explicit TweenWait(Tween tween) : tween_(tween) {}
   /// True while the tween is active and has not reached its end.
   bool KeepWaiting() override { return tween_.IsActive() && !tween_.IsComplete(); }
-  bool await_ready() { return !KeepWaiting(); }
-  void await_suspend(Routine::Handle h) { detail::SuspendOn(h, detail::WaitKind::Object, 0, {}, this); }
-  void await_resume() const noexcept {}
 
  private:
   Tween tween_;
 };
 
-/// `co_await WaitForCompletion(tween)`: see TweenWait.
-inline TweenWait WaitForCompletion(const Tween& tween) { return TweenWait(tween); }
+/// What `co_await` on a tween uses: it holds its wait object in the routine's frame. Done at
+/// once for an empty or ended handle.
+class TweenAwaiter {
+ public:
+  explicit TweenAwaiter(Tween tween) : wait_(tween) {}
+  bool await_ready() { return !wait_.KeepWaiting(); }
+  void await_suspend(Routine::Handle h) { detail::SuspendOn(h, detail::WaitKind::Object, 0, {}, &wait_); }
+  void await_resume() const noexcept {}
 
-inline TweenWait Tween::operator co_await() const { return TweenWait(*this); }
-inline TweenWait Sequence::operator co_await() const { return TweenWait(Tween(*this)); }
+ private:
+  TweenWait wait_;
+};
+
+/// `co_await WaitForCompletion(tween)` inside a routine: see TweenWait.
+inline TweenAwaiter WaitForCompletion(const Tween& tween) { return TweenAwaiter(tween); }
+
+inline TweenAwaiter Tween::operator co_await() const { return TweenAwaiter(*this); }
+inline TweenAwaiter Sequence::operator co_await() const { return TweenAwaiter(Tween(*this)); }
 
 }  // namespace engine

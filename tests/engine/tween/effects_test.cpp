@@ -87,7 +87,9 @@ TEST_F(Effects, PunchesStayWithinThePunchAndEndExactlyAtTheStart) {
       float away = p >= 0 ? e.maxDown[i] : e.maxUp[i];
       EXPECT_LE(towards, std::fabs(p) + tol) << "axis " << i;
       EXPECT_LE(away, std::fabs(p) * elasticity + tol) << "axis " << i;
-      if (p != 0) EXPECT_GT(towards, 0.5f * std::fabs(p)) << "axis " << i;  // it did punch
+      if (p != 0) {
+        EXPECT_GT(towards, 0.5f * std::fabs(p)) << "axis " << i;  // it did punch
+      }
     }
     EXPECT_FALSE(Tweens::IsTweening(t));
     EXPECT_EQ(t.LocalPosition(), p0);
@@ -136,7 +138,9 @@ TEST_F(Effects, ShakesStayWithinTheirStrengthAndEndExactlyAtTheStart) {
       const float s = std::fabs(c.strength[i]), tol = c.prop == Prop::Rotation ? 0.02f : 1e-5f;
       EXPECT_LE(e.maxUp[i], s + tol) << "axis " << i;
       EXPECT_LE(e.maxDown[i], s + tol) << "axis " << i;
-      if (s == 0) EXPECT_LE(std::max(e.maxUp[i], e.maxDown[i]), tol) << "axis " << i << " must not move";
+      if (s == 0) {
+        EXPECT_LE(std::max(e.maxUp[i], e.maxDown[i]), tol) << "axis " << i << " must not move";
+      }
       if (s > 0 && std::max(e.maxUp[i], e.maxDown[i]) > 0.2f * s) moved = true;
     }
     EXPECT_TRUE(moved);

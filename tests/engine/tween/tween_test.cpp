@@ -487,6 +487,11 @@ class Waiter : public engine::Component {
     co_await tween;
     resumedAt = engine::Time::FrameCount();
   }
+  engine::Routine AwaitWaitObject() {
+    engine::TweenWait wait(tween);
+    co_await engine::WaitFor(wait);
+    resumedAt = engine::Time::FrameCount();
+  }
 };
 
 TEST_F(Tweening, RoutinesWaitUntilATweenCompletesOrIsKilled) {
@@ -505,6 +510,14 @@ TEST_F(Tweening, RoutinesWaitUntilATweenCompletesOrIsKilled) {
   Steps(3);
   EXPECT_EQ(w->resumedAt, -1);
   w->tween.Kill();
+  Steps(1);
+  EXPECT_EQ(w->resumedAt, engine::Time::FrameCount());
+
+  w->resumedAt = -1;
+  w->tween = FloatTo(3, 0.125f);
+  w->StartRoutine(w->AwaitWaitObject());
+  Seconds(0.125f);
+  EXPECT_EQ(w->resumedAt, -1);
   Steps(1);
   EXPECT_EQ(w->resumedAt, engine::Time::FrameCount());
 
