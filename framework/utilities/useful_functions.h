@@ -70,8 +70,9 @@ class UsefulFunctions {
   static std::string GetPercentString(float f, bool includeSign = true);
   /// 0 < a < 1.
   static bool Is01(float a) { return a > 0 && a < 1; }
-  /// (cos a, sin a, 0).
+  /// (cos a, sin a, 0) for a whole number of degrees.
   static engine::Vec3 GetVectorFromAngle(int angle) { return GetVectorFromAngle(static_cast<float>(angle)); }
+  /// (cos a, sin a, 0).
   static engine::Vec3 GetVectorFromAngle(float angle);
 
   // ---- [SECTION] Point layouts ----------------------------------------------------------------

@@ -34,7 +34,7 @@ class FillBar : public engine::Component {
   /// Seconds an icon flies.
   static constexpr float kIconFlightSeconds = 1;
 
-  /// Material property ids of the bar's corner colours.
+  /// Material property ids of the bar's corner colours ("_TopLeftColor", …), resolved on first use.
   static int TopLeftColor();
   static int TopRightColor();
   static int BottomLeftColor();

@@ -39,9 +39,13 @@ class UIManager : public Singleton<UIManager> {
   /// The level has ended (success or fail); set once per scene.
   bool isContinueOrFailed = false;
 
+  /// The in-game panel, or nullptr when none is assigned.
   InGame::InGameUI* InGameUI() const { return inGameUI.Get(); }
+  /// The money panel, or nullptr.
   shell::ui::pending::CurrencyUI* CurrencyUI() const { return currencyUI.Get(); }
+  /// The settings panel, or nullptr.
   shell::ui::pending::SettingsUI* SettingsUI() const { return settingsUI.Get(); }
+  /// True while a panel has the focus.
   bool IsFocusingPanel() const { return _isFocusingPanel; }
 
   /// Initialises the in-game, money and settings panels in this order (each failure is logged
@@ -50,6 +54,7 @@ class UIManager : public Singleton<UIManager> {
   /// Shows the canvas of every focusable panel whose exact type is `focusingPanelType` and hides
   /// the others, then raises OnPanelFocus.
   void FocusPanel(std::type_index focusingPanelType);
+  /// FocusPanel with the type T.
   template <class T>
   void FocusPanel() { FocusPanel(std::type_index(typeid(T))); }
   /// Restores every focusable panel's canvas to its start-up state and raises OnPanelUnfocus
