@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/core/time.h"
 #include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/datamodels/queue_data.h"
 #include "wexosdk/detail/platform.h"
@@ -121,6 +122,12 @@ void RequestQueueSystem::HandleFailedRequest(const std::string& jsonResponse) {
     return;
   }
   if (parsed.value) TryAddFailedRequest(std::move(*parsed.value));
+  // A failure that comes back after the queue was saved for the background (or for quitting)
+  // would die with the process: merge it with the saved file and save again.
+  if (!engine::Application::IsFocused()) {
+    RebuildQueue();
+    SaveQueues();
+  }
 }
 
 void RequestQueueSystem::Reset() {

@@ -51,6 +51,8 @@ class NativeBridge : public Subsystem {
   size_t Pending() const { return queue_.size(); }
 
   void OnFrameBegin() override;
+  /// Quitting waits for undelivered messages (a failure reply must reach the SDK to be saved).
+  bool KeepsQuitOpen() const override { return !queue_.empty(); }
 
  private:
   struct Message {

@@ -1,0 +1,202 @@
+// The headless game on the virtual clock against an in-process collection service: what arrives,
+// in which order, signed (the service stores only payloads whose signature checks), across
+// restarts and faults.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/collector/config.h"
+#include "apps/collector/server.h"
+#include "apps/collector/store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kSecret = "boltdrift-dev-secret";  // the development default on both sides
+
+fs::path FreshDir(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("bolt-e2e-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+std::string AppIdOfTheGame() {
+  std::ifstream in(std::string(BOLT_ASSETS_DIR) + "/resources/WexoSettings.json");
+  json j = json::parse(in);
+  return j.value("AppID", "");
+}
+
+/// A collection service on a free port with its own database.
+struct Service {
+  explicit Service(const fs::path& dir, collector::FaultOptions faults = {})
+      : store((fs::create_directories(dir), dir / "collector.sqlite3")) {
+    collector::ServerOptions o;
+    o.appId = AppIdOfTheGame();
+    o.secret = kSecret;
+    o.faults = faults;
+    o.config = collector::CollectorConfig::FromFile(fs::path(BOLT_ASSETS_DIR) / "collector/collector-config.json");
+    server = std::make_unique<collector::Server>(o, store);
+    EXPECT_TRUE(server->Start(0));
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->Port()); }
+  std::vector<collector::StoredPayload> All() const { return store.All(); }
+  collector::Store store;
+  std::unique_ptr<collector::Server> server;
+};
+
+/// Runs the game as a user would, headless on the virtual clock; returns its exit status.
+int RunGame(const fs::path& data, const std::string& collectorUrl, double seconds) {
+  fs::create_directories(data);
+  std::string secs = std::to_string(seconds);
+  std::string log = (data / "game.log").string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("BOLTDRIFT_APP_SECRET");
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(BOLTDRIFT_EXE, BOLTDRIFT_EXE, "--headless", "--virtual-time", "--seconds", secs.c_str(), "--data-dir",
+          data.c_str(), "--collector", collectorUrl.c_str(), "--log-file", log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::vector<std::string> Kinds(const std::vector<collector::StoredPayload>& all) {
+  std::vector<std::string> k;
+  for (auto& p : all) k.push_back(p.kind);
+  return k;
+}
+
+size_t IndexOf(const std::vector<std::string>& v, const std::string& what, size_t from = 0) {
+  for (size_t i = from; i < v.size(); ++i)
+    if (v[i] == what) return i;
+  return v.size();
+}
+
+std::string GameLog(const fs::path& data) {
+  std::ifstream in(data / "game.log");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(GameEndToEnd, StartupLevelStartAndQuitReachTheServiceInOrder) {
+  fs::path dir = FreshDir("order");
+  Service svc(dir);
+  ASSERT_EQ(RunGame(dir / "data", svc.Url(), 4.0), 0);
+  auto all = svc.All();
+  auto kinds = Kinds(all);
+  ASSERT_GE(kinds.size(), 5u) << GameLog(dir / "data");
+  EXPECT_EQ(kinds[0], "USER");
+  EXPECT_EQ(kinds[1], "INIT");
+  EXPECT_EQ(kinds[2], "OPEN");
+
+  size_t start = IndexOf(kinds, "PROGRESSION");
+  ASSERT_LT(start, kinds.size());
+  json progression = json::parse(all[start].body);
+  EXPECT_EQ(progression["type"], "start");
+  EXPECT_EQ(progression["level"], "1");
+  EXPECT_EQ(progression["level_try_count"], 1);
+  EXPECT_FALSE(progression["user_id"].get<std::string>().empty()) << "sent after USER answered";
+
+  // The session is closed on quit, after everything the level sent.
+  EXPECT_EQ(kinds.back(), "SESSION") << GameLog(dir / "data");
+  EXPECT_EQ(IndexOf(kinds, "SESSION"), kinds.size() - 1);
+  // Order numbers grow with every payload built.
+  std::map<int64_t, int> orders;
+  for (auto& p : all) ++orders[json::parse(p.body)["order"].get<int64_t>()];
+  for (auto& [order, count] : orders) EXPECT_EQ(count, 1) << "order " << order << " arrived twice";
+  fs::remove_all(dir);
+}
+
+TEST(GameEndToEnd, WhatASessionLeftPendingArrivesWithTheNextRun) {
+  fs::path dir = FreshDir("restore");
+  fs::path data = dir / "data";
+  std::vector<collector::StoredPayload> firstRun;
+  {
+    // Every data post fails: start-up goes through, everything else stays queued and is saved on quit.
+    collector::FaultOptions faults;
+    faults.failEvery = 1;
+    Service svc(dir / "first", faults);
+    ASSERT_EQ(RunGame(data, svc.Url(), 4.0), 0);
+    firstRun = svc.All();
+  }
+  EXPECT_EQ(Kinds(firstRun), (std::vector<std::string>{"USER", "INIT", "OPEN"}));
+  ASSERT_TRUE(fs::exists(data / "MIRSK_REQUEST_QUEUE")) << GameLog(data);
+  json saved = json::parse(std::ifstream(data / "MIRSK_REQUEST_QUEUE"));
+  ASSERT_FALSE(saved["queue"].empty());
+
+  // A restored request is retried once a second has passed since its last attempt (wall clock).
+  usleep(1200 * 1000);
+  Service svc(dir / "second");
+  ASSERT_EQ(RunGame(data, svc.Url(), 4.0), 0);
+  auto kinds = Kinds(svc.All());
+  // The first run's level start and session arrive in the second run.
+  size_t progressions = 0, sessions = 0;
+  for (auto& k : kinds) {
+    progressions += k == "PROGRESSION";
+    sessions += k == "SESSION";
+  }
+  EXPECT_GE(progressions, 2u) << "both runs' level starts";
+  EXPECT_GE(sessions, 2u) << "both runs' sessions";
+  fs::remove_all(dir);
+}
+
+TEST(GameEndToEnd, EveryPayloadArrivesThroughIntermittentFaults) {
+  fs::path dir = FreshDir("faults");
+  fs::path data = dir / "data";
+  std::vector<collector::StoredPayload> faulty;
+  {
+    collector::FaultOptions faults;
+    faults.failEvery = 3;
+    Service svc(dir / "faulty", faults);
+    ASSERT_EQ(RunGame(data, svc.Url(), 8.0), 0);
+    faulty = svc.All();
+  }
+  usleep(1200 * 1000);  // see WhatASessionLeftPendingArrivesWithTheNextRun
+  Service svc(dir / "healthy");
+  ASSERT_EQ(RunGame(data, svc.Url(), 4.0), 0);
+  // Every order number built in the first run arrives once across both services.
+  std::map<int64_t, int> seen;
+  auto count = [&](const std::vector<collector::StoredPayload>& all) {
+    for (auto& p : all) {
+      json j = json::parse(p.body);
+      if (p.kind == "PROGRESSION" || p.kind == "EVENT") ++seen[j["order"].get<int64_t>()];
+    }
+  };
+  count(faulty);
+  count(svc.All());
+  ASSERT_FALSE(seen.empty());
+  for (auto& [order, n] : seen) EXPECT_EQ(n, 1) << "order " << order;
+  fs::remove_all(dir);
+}
+
+TEST(GameEndToEnd, ServiceDownAtStartStillInitialisesAndSavesTraffic) {
+  fs::path dir = FreshDir("down");
+  fs::path data = dir / "data";
+  // A port nobody listens on.
+  ASSERT_EQ(RunGame(data, "http://127.0.0.1:9", 4.0), 0);
+  std::string log = GameLog(data);
+  EXPECT_NE(log.find("Scene loaded: Tutorial1"), std::string::npos) << log;
+  ASSERT_TRUE(fs::exists(data / "MIRSK_REQUEST_QUEUE")) << log;
+  json saved = json::parse(std::ifstream(data / "MIRSK_REQUEST_QUEUE"));
+  EXPECT_FALSE(saved["queue"].empty());
+  fs::remove_all(dir);
+}
