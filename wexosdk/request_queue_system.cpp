@@ -84,11 +84,13 @@ void RequestQueueSystem::SaveQueues() {
   if (!Utilities::SaveToFile(QUEUE_DATA_FILE, json)) return;
   failedRequestQueue.clear();
   _fileNotRestored = true;
+  _savedForBackground = true;
 }
 
 void RequestQueueSystem::RebuildQueue() {
   // After a restore the file holds what is already in memory (or was sent since): reading it
   // again would send those twice.
+  _savedForBackground = false;
   if (!_fileNotRestored) return;
   std::optional<DataModels::QueueData> queueData;
   if (!Utilities::IsFileExists(QUEUE_DATA_FILE) ||
@@ -124,7 +126,7 @@ void RequestQueueSystem::HandleFailedRequest(const std::string& jsonResponse) {
   if (parsed.value) TryAddFailedRequest(std::move(*parsed.value));
   // A failure that comes back after the queue was saved for the background (or for quitting)
   // would die with the process: merge it with the saved file and save again.
-  if (!engine::Application::IsFocused()) {
+  if (_savedForBackground && !engine::Application::IsFocused()) {
     RebuildQueue();
     SaveQueues();
   }
@@ -135,6 +137,7 @@ void RequestQueueSystem::Reset() {
   failedRequestQueue.clear();
   processQueues = true;
   _fileNotRestored = true;
+  _savedForBackground = false;
 }
 
 }  // namespace WexoSDK

@@ -59,6 +59,7 @@ class RequestQueueSystem {
  private:
   /// The queue file still holds requests this run has not restored yet.
   static inline bool _fileNotRestored = true;
+  static inline bool _savedForBackground = false;  // saved on losing focus, not restored since
 };
 
 }  // namespace WexoSDK
