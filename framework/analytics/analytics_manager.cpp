@@ -116,8 +116,9 @@ void AnalyticsManager::InitCallback() {
 void AnalyticsManager::Start() { StartRoutine(LoadLevelScene()); }
 
 engine::Routine AnalyticsManager::LoadLevelScene() {
-  float timer = MINIMUM_STARTUP_SECONDS;
-  float budget = SDK_WAIT_BUDGET_SECONDS;
+  // Doubles: 60 000 float subtractions of a frame's time drift by a fifth of a second.
+  double timer = MINIMUM_STARTUP_SECONDS;
+  double budget = SDK_WAIT_BUDGET_SECONDS;
 
   while (!OlvantaUI::isSDKReady) {
     budget -= engine::Time::DeltaTime();

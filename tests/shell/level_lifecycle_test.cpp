@@ -155,24 +155,26 @@ TEST_F(LevelTest, RestartReportsAndReloadsTheSameLevel) {
   Steps(5);
   ASSERT_EQ(loaded, std::vector<std::string>{"GameScene3"});
   Olvanta::ClearSent();
+  events.clear();                                       // the first load's level start
+  const size_t reportsBefore = StudioReports().size();
 
   engine::GameObject* buttonObject = eng->world().CreateObject("RestartButton");
   auto* button = buttonObject->AddComponent<engine::Button>();
   buttonObject->AddComponent<RestartScene>();
   button->Click();
-  Steps(5);
-
-  EXPECT_EQ(loaded, (std::vector<std::string>{"GameScene3", "GameScene3"}));
+  // What the restart itself reports, before the reloaded level starts on its own.
   ASSERT_EQ(Olvanta::SentEvents().size(), 1u);
   EXPECT_EQ(Olvanta::SentEvents()[0].kind, Olvanta::Kind::Event);
   EXPECT_EQ(Olvanta::SentEvents()[0].name, "level-restarted");
   EXPECT_EQ(Olvanta::SentEvents()[0].level, 5);
   auto reports = StudioReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].kind, Kind::EVENT);
-  EXPECT_EQ(reports[0].body["type"], "level-restarted");
-  EXPECT_EQ(reports[0].body["custom_data"], "5") << "the level's decimal text, not JSON";
+  ASSERT_EQ(reports.size(), reportsBefore + 1);
+  EXPECT_EQ(reports.back().kind, Kind::EVENT);
+  EXPECT_EQ(reports.back().body["type"], "level-restarted");
+  EXPECT_EQ(reports.back().body["custom_data"], "5") << "the level's decimal text, not JSON";
   EXPECT_TRUE(events.empty()) << "a restart runs no lifecycle operation";
+  Steps(5);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"GameScene3", "GameScene3"}));
   EXPECT_EQ(PlayerPrefKeys::CurrentLevel(), 5);
   EXPECT_EQ(PlayerPrefKeys::ReachedLevel(), 5);
 }

@@ -16,7 +16,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "framework/utilities/register_components.h"
+#include "shell/ui/register_components.h"
 #include <nlohmann/json.hpp>
 
 #include "framework/analytics/register_components.h"
@@ -94,6 +97,10 @@ class ShellTest : public ::testing::Test {
     Qarv::Vantle::Analytics::RegisterComponents(eng->Registry());
     OlvantaSDK::RegisterComponents(eng->Registry());
     WexoSDK::RegisterComponents(eng->Registry());
+    // The level scenes: cameras and effects, pools, the level UI.
+    engine::render::RegisterComponents(eng->Registry());
+    Qarv::Vantle::Utilities::RegisterComponents(eng->Registry());
+    Qarv::Vantle::UI::RegisterComponents(eng->Registry());
     WexoSDK::Wexo::ResetSdk();
   }
   void TearDown() override {
