@@ -130,26 +130,26 @@ void TweenManager::Recycle(uint32_t index) {
   free_.push_back(index);
 }
 
-detail::NewTween TweenManager::Create(const detail::TweenSpec& spec) {
+detail::NewTween TweenManager::Create(const detail::TweenDesc& desc) {
   uint32_t index = Allocate();
   TweenSlot& s = SlotOf(index);
   TweenExtra& x = ExtraOf(index);
-  s.shape = spec.shape;
-  s.access = spec.access;
-  s.object = spec.object;
-  s.b = spec.end;
-  s.duration = spec.duration > 0 ? spec.duration : 0.0f;  // NaN and negatives count as 0
-  s.flags = spec.flags;
-  s.ease = spec.ease == Ease::Unset ? (defaults_.ease == Ease::Unset ? Ease::OutQuad : defaults_.ease) : spec.ease;
-  if (spec.shape == Shape::Sequence) s.p.seq = {detail::kNoSlot, detail::kNoSlot, 0.0f, -1.0f};
-  if (spec.writes) {
-    x.liveHold = spec.writes->LivenessBlock();
+  s.shape = desc.shape;
+  s.access = desc.access;
+  s.object = desc.object;
+  s.b = desc.end;
+  s.duration = desc.duration > 0 ? desc.duration : 0.0f;  // NaN and negatives count as 0
+  s.flags = desc.flags;
+  s.ease = desc.ease == Ease::Unset ? (defaults_.ease == Ease::Unset ? Ease::OutQuad : defaults_.ease) : desc.ease;
+  if (desc.shape == Shape::Sequence) s.p.seq = {detail::kNoSlot, detail::kNoSlot, 0.0f, -1.0f};
+  if (desc.writes) {
+    x.liveHold = desc.writes->LivenessBlock();
     s.live = x.liveHold.get();
     TrackBlock(s.live, +1);
   }
-  if (spec.target) {
-    x.target = spec.target;
-    x.targetHold = spec.target->LivenessBlock();
+  if (desc.target) {
+    x.target = desc.target;
+    x.targetHold = desc.target->LivenessBlock();
     if (x.targetHold.get() != s.live) TrackBlock(x.targetHold.get(), +1);
   }
   active_.push_back(index);

@@ -27,7 +27,7 @@ struct TweenDefaults {
 
 namespace detail {
 struct NewTween;
-struct TweenSpec;
+struct TweenDesc;
 }
 
 class TweenManager : public Subsystem {
@@ -99,8 +99,8 @@ class TweenManager : public Subsystem {
   void OnObjectDestroyed(Object& obj) override;
 
   // ---- internal, for the facade and the handles ---------------------------------------------
-  /// Makes a tween from `spec`; it starts moving at the next update.
-  detail::NewTween Create(const detail::TweenSpec& spec);
+  /// Makes a tween from `desc`; it starts moving at the next update.
+  detail::NewTween Create(const detail::TweenDesc& desc);
   /// The slot a handle names (dead ones included until recycled); nullptr when stale or foreign.
   detail::TweenSlot* Resolve(const detail::TweenRef& r);
   const detail::TweenSlot* Resolve(const detail::TweenRef& r) const;
@@ -181,7 +181,7 @@ class TweenManager : public Subsystem {
 
 namespace detail {
 /// What the facade fills in to make a tween.
-struct TweenSpec {
+struct TweenDesc {
   Shape shape = Shape::Lerp;
   const Accessor* access = nullptr;
   void* object = nullptr;

@@ -48,13 +48,13 @@ Ease Tweens::DefaultEase() {
   return m ? m->Defaults().ease : TweenDefaults{}.ease;
 }
 
-detail::NewTween Tweens::New(const detail::TweenSpec& spec) {
+detail::NewTween Tweens::New(const detail::TweenDesc& desc) {
   TweenManager* m = Manager();
   if (!m) {
     Log::Error("Tweens: no engine is running; the tween was not made");
     return {};
   }
-  return m->Create(spec);
+  return m->Create(desc);
 }
 
 // =============================================================================================
@@ -62,19 +62,19 @@ detail::NewTween Tweens::New(const detail::TweenSpec& spec) {
 // =============================================================================================
 
 namespace {
-detail::TweenSpec On(Transform& t, const detail::Accessor& access, Vec4 end, float duration, Shape shape = Shape::Lerp) {
-  detail::TweenSpec spec;
-  spec.shape = shape;
-  spec.access = &access;
-  spec.object = &t;
-  spec.writes = &t;
-  spec.target = &t;
-  spec.end = end;
-  spec.duration = duration;
-  return spec;
+detail::TweenDesc On(Transform& t, const detail::Accessor& access, Vec4 end, float duration, Shape shape = Shape::Lerp) {
+  detail::TweenDesc desc;
+  desc.shape = shape;
+  desc.access = &access;
+  desc.object = &t;
+  desc.writes = &t;
+  desc.target = &t;
+  desc.end = end;
+  desc.duration = duration;
+  return desc;
 }
 
-detail::TweenSpec Rotation(Transform& t, Vec3 to, float duration, RotateMode mode, bool local) {
+detail::TweenDesc Rotation(Transform& t, Vec3 to, float duration, RotateMode mode, bool local) {
   switch (mode) {
     case RotateMode::LocalAxisAdd:
       return On(t, local ? detail::kLocalRotationAccess : detail::kRotationAccess, detail::ToVec4(to), duration, Shape::AxisAddLocal);
@@ -85,9 +85,9 @@ detail::TweenSpec Rotation(Transform& t, Vec3 to, float duration, RotateMode mod
     case RotateMode::Fast:
       break;
   }
-  auto spec = On(t, local ? detail::kLocalEulerAccess : detail::kEulerAccess, detail::ToVec4(to), duration);
-  spec.flags |= detail::kRotFast;
-  return spec;
+  auto desc = On(t, local ? detail::kLocalEulerAccess : detail::kEulerAccess, detail::ToVec4(to), duration);
+  desc.flags |= detail::kRotFast;
+  return desc;
 }
 
 Tween Effect(detail::NewTween n, int vibrato, float param) {
@@ -126,39 +126,39 @@ Tween Tweens::Scale(Transform& t, Vec3 to, float duration) {
 }
 
 Tween Tweens::PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-  auto spec = On(t, detail::kLocalPositionAccess, detail::ToVec4(punch), duration, Shape::Punch);
-  spec.ease = Ease::Linear;
-  return Effect(New(spec), vibrato, Clamp01Or(elasticity, 1.0f));
+  auto desc = On(t, detail::kLocalPositionAccess, detail::ToVec4(punch), duration, Shape::Punch);
+  desc.ease = Ease::Linear;
+  return Effect(New(desc), vibrato, Clamp01Or(elasticity, 1.0f));
 }
 Tween Tweens::PunchRotation(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-  auto spec = On(t, detail::kLocalRotationAccess, detail::ToVec4(punch), duration, Shape::Punch);
-  spec.ease = Ease::Linear;
-  spec.flags |= detail::kQuatBase;
-  return Effect(New(spec), vibrato, Clamp01Or(elasticity, 1.0f));
+  auto desc = On(t, detail::kLocalRotationAccess, detail::ToVec4(punch), duration, Shape::Punch);
+  desc.ease = Ease::Linear;
+  desc.flags |= detail::kQuatBase;
+  return Effect(New(desc), vibrato, Clamp01Or(elasticity, 1.0f));
 }
 Tween Tweens::PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-  auto spec = On(t, detail::kLocalScaleAccess, detail::ToVec4(punch), duration, Shape::Punch);
-  spec.ease = Ease::Linear;
-  return Effect(New(spec), vibrato, Clamp01Or(elasticity, 1.0f));
+  auto desc = On(t, detail::kLocalScaleAccess, detail::ToVec4(punch), duration, Shape::Punch);
+  desc.ease = Ease::Linear;
+  return Effect(New(desc), vibrato, Clamp01Or(elasticity, 1.0f));
 }
 
 Tween Tweens::ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-  auto spec = On(t, detail::kLocalPositionAccess, detail::ToVec4(strength), duration, Shape::Shake);
-  spec.ease = Ease::Linear;
-  if (fadeOut) spec.flags |= detail::kFadeOut;
-  return Effect(New(spec), vibrato, Randomness(randomness));
+  auto desc = On(t, detail::kLocalPositionAccess, detail::ToVec4(strength), duration, Shape::Shake);
+  desc.ease = Ease::Linear;
+  if (fadeOut) desc.flags |= detail::kFadeOut;
+  return Effect(New(desc), vibrato, Randomness(randomness));
 }
 Tween Tweens::ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-  auto spec = On(t, detail::kLocalRotationAccess, detail::ToVec4(strength), duration, Shape::Shake);
-  spec.ease = Ease::Linear;
-  spec.flags |= detail::kQuatBase | (fadeOut ? detail::kFadeOut : 0u);
-  return Effect(New(spec), vibrato, Randomness(randomness));
+  auto desc = On(t, detail::kLocalRotationAccess, detail::ToVec4(strength), duration, Shape::Shake);
+  desc.ease = Ease::Linear;
+  desc.flags |= detail::kQuatBase | (fadeOut ? detail::kFadeOut : 0u);
+  return Effect(New(desc), vibrato, Randomness(randomness));
 }
 Tween Tweens::ShakeScale(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-  auto spec = On(t, detail::kLocalScaleAccess, detail::ToVec4(strength), duration, Shape::Shake);
-  spec.ease = Ease::Linear;
-  if (fadeOut) spec.flags |= detail::kFadeOut;
-  return Effect(New(spec), vibrato, Randomness(randomness));
+  auto desc = On(t, detail::kLocalScaleAccess, detail::ToVec4(strength), duration, Shape::Shake);
+  desc.ease = Ease::Linear;
+  if (fadeOut) desc.flags |= detail::kFadeOut;
+  return Effect(New(desc), vibrato, Randomness(randomness));
 }
 
 namespace {
@@ -189,10 +189,10 @@ Tween Tweens::SizeDelta(RectTransform& t, Vec2 to, float duration) {
 }
 
 engine::Sequence Tweens::Sequence() {
-  detail::TweenSpec spec;
-  spec.shape = Shape::Sequence;
-  spec.ease = Ease::Linear;
-  return engine::Sequence(New(spec).handle.Ref());
+  detail::TweenDesc desc;
+  desc.shape = Shape::Sequence;
+  desc.ease = Ease::Linear;
+  return engine::Sequence(New(desc).handle.Ref());
 }
 
 // =============================================================================================

@@ -216,33 +216,33 @@ class Tweens {
   static int ActiveCount();
 
  private:
-  static detail::NewTween New(const detail::TweenSpec& spec);
+  static detail::NewTween New(const detail::TweenDesc& desc);
 
   template <class T>
   static Tween Make(T& obj, const detail::Accessor* access, Vec4 end, float duration, std::string_view property = {}) {
-    detail::TweenSpec spec;
-    spec.access = access;
-    spec.object = &obj;
-    spec.end = end;
-    spec.duration = duration;
+    detail::TweenDesc desc;
+    desc.access = access;
+    desc.object = &obj;
+    desc.end = end;
+    desc.duration = duration;
     if constexpr (std::is_base_of_v<Object, T>) {
-      spec.writes = &obj;
-      spec.target = &obj;
+      desc.writes = &obj;
+      desc.target = &obj;
     }
-    detail::NewTween n = New(spec);
+    detail::NewTween n = New(desc);
     if (n.extra && !property.empty()) n.extra->property.assign(property.data(), property.size());
     return n.handle;
   }
 
   template <class V, class S, class G>
   static Tween MakeValue(S setter, G getter, Vec4 end, float duration, bool hasFrom, Vec4 from) {
-    detail::TweenSpec spec;
-    spec.end = end;
-    spec.duration = duration;
-    spec.flags = detail::kGuardWrite | (hasFrom ? detail::kHasFrom : 0u);
-    if constexpr (detail::kInlineSetter<S>) spec.access = &detail::InlineSetterAccess<V, S>::kAccess;
-    else spec.access = &detail::HeapSetterAccess::kAccess;
-    detail::NewTween n = New(spec);
+    detail::TweenDesc desc;
+    desc.end = end;
+    desc.duration = duration;
+    desc.flags = detail::kGuardWrite | (hasFrom ? detail::kHasFrom : 0u);
+    if constexpr (detail::kInlineSetter<S>) desc.access = &detail::InlineSetterAccess<V, S>::kAccess;
+    else desc.access = &detail::HeapSetterAccess::kAccess;
+    detail::NewTween n = New(desc);
     if (!n.slot) return n.handle;
     if constexpr (detail::kInlineSetter<S>) {
       ::new (static_cast<void*>(n.slot->p.setter)) S(std::move(setter));
