@@ -4,6 +4,7 @@
 // start-up scene registered, captured log lines, and the process-wide state of the level
 // lifecycle, the studio SDK and the publisher stand-in reset around each test.
 
+#include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,25 +36,7 @@
 
 namespace shell_test {
 
-/// A folder under the system's temporary directory, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("bolt-shell-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = bolt_test::TempFolder;
 
 inline void ResetProcessState() {
   using Qarv::Vantle::SceneManagement::GameManager;

@@ -3,6 +3,7 @@
 // without a preferences store, with a temporary data folder. Shared by the render, input, UI
 // and audio tests.
 
+#include "tests/support/temp_folder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,24 +17,7 @@
 
 namespace engine_test {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("bolt-engine-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = bolt_test::TempFolder;
 
 inline engine::EngineConfig Config(const std::filesystem::path& dataDir, const std::filesystem::path& assetsDir,
                                    int width = 1125, int height = 2436) {
