@@ -6,6 +6,7 @@
 #include "wexosdk/detail/platform.h"
 #include "wexosdk/utilities.h"
 #include "wexosdk/wexo_base.h"
+#include "wexosdk/wexo_logger.h"
 
 namespace WexoSDK {
 
@@ -47,6 +48,8 @@ void RemoteConfigs::SetRemoteConfigs(const DataModels::InitResponse& resp) {
 
 void RemoteConfigs::SetRemoteConfigsFromLocal() {
   if (RemoteContainer) remoteConfigData = RemoteContainer->configs;
+  WexoLogger::Log("Remote configuration from the cache: " +
+                  std::to_string(RemoteContainer ? RemoteContainer->configs.size() : 0) + " entries");
   OnRemoteConfigLoaded.Invoke();
 }
 

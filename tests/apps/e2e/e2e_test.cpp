@@ -191,9 +191,17 @@ TEST(GameEndToEnd, EveryPayloadArrivesThroughIntermittentFaults) {
 TEST(GameEndToEnd, ServiceDownAtStartStillInitialisesAndSavesTraffic) {
   fs::path dir = FreshDir("down");
   fs::path data = dir / "data";
+  {
+    Service svc(dir / "up");  // a first run caches the remote configuration
+    ASSERT_EQ(RunGame(data, svc.Url(), 3.0), 0);
+  }
+  ASSERT_TRUE(fs::exists(data / "WEXO_REMOTE_DATA"));
+  fs::remove(data / "game.log");
   // A port nobody listens on.
   ASSERT_EQ(RunGame(data, "http://127.0.0.1:9", 4.0), 0);
   std::string log = GameLog(data);
+  EXPECT_NE(log.find("Remote configuration from the cache: 3 entries"), std::string::npos) << log;
+  EXPECT_NE(log.find("AnalyticsManager: Wexo initialised"), std::string::npos) << log;
   EXPECT_NE(log.find("Scene loaded: Tutorial1"), std::string::npos) << log;
   ASSERT_TRUE(fs::exists(data / "MIRSK_REQUEST_QUEUE")) << log;
   json saved = json::parse(std::ifstream(data / "MIRSK_REQUEST_QUEUE"));
