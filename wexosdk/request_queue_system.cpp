@@ -78,7 +78,7 @@ void RequestQueueSystem::SaveQueues() {
   DataModels::QueueData queueData;
   queueData.queue = failedRequestQueue;
   const std::string json = DataModels::JsonSerializer::Serialize(queueData);
-  WexoLogger::Log("QUEUE -> " + json);
+  if (WexoLogger::LogModeActive()) WexoLogger::Log("QUEUE -> " + json);  // a large queue is megabytes
   // Only a written file may take the requests' place; otherwise they wait in memory for the
   // next save or the next pass.
   if (!Utilities::SaveToFile(QUEUE_DATA_FILE, json)) return;
