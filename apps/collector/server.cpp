@@ -156,6 +156,8 @@ void Server::Handle(const Endpoint& endpoint, const httplib::Request& request, h
 
   const int64_t now = NowMs();
   store_.Add(endpoint.kind, now, request.body);  // a storage failure becomes a 500 via the exception handler
+  if (auto fixed = options_.startupAnswers.find(endpoint.kind); fixed != options_.startupAnswers.end())
+    return Answer(response, fixed->second.first, fixed->second.second);
 
   if (endpoint.kind == "USER") {
     const auto idfv = payload.find("idfv");

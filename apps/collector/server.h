@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,9 @@ struct ServerOptions {
   size_t maxBodyBytes = 1 << 20;     ///< larger bodies are refused with 413
   FaultOptions faults;
   CollectorConfig config;
+  /// Fixed answers (status, body) for "USER", "INIT" or "OPEN", replacing the configured ones; for
+  /// checking how clients take unusual answers. The payload is stored as usual.
+  std::map<std::string, std::pair<int, std::string>, std::less<>> startupAnswers;
   std::function<void(std::string_view)> log;  ///< one line per request; none when empty. Called from server threads.
 };
 
