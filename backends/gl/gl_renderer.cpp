@@ -1,0 +1,754 @@
+// [SECTION] index
+//   shaders            — the lit mesh program and the flat program (UI, sprites, lines, particles)
+//   geometry helpers   — quads in the flat vertex format
+//   setup              — programs, primitive meshes, the stream buffer
+//   world pass         — camera, meshes, sprites, lines, particles
+//   UI pass            — images, raw images, text, UI particles
+//   read back          — pixels and screenshots
+
+#include "backends/gl/gl_renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "backends/gl/detail/font.h"
+#include "backends/gl/detail/gl.h"
+#include "backends/gl/detail/primitive_meshes.h"
+#include "backends/gl/detail/text_layout.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_particle_emitter.h"
+#include "engine/ui/ui_raycast.h"
+
+namespace backends::gl {
+
+using namespace detail;
+using engine::Color;
+using engine::Mat4;
+using engine::Rect;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// [SECTION] shaders
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  gl_Position = uViewProj * w;
+})";
+
+// Two-sided: a normal facing away from the viewer is turned round, so lighting does not depend
+// on triangle winding (the world is left-handed, GL's conventions are right-handed).
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform vec3 uViewDir;
+uniform int uOrtho;
+out vec4 frag;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 view = uOrtho == 1 ? uViewDir : vWorld - uEye;
+  if (dot(n, view) > 0.0) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  frag = vec4(uColor.rgb * (0.45 + 0.55 * diffuse), uColor.a);
+})";
+
+constexpr const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aTex;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec2 vTex;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vTex = aTex;
+  vColor = aColor;
+  gl_Position = uProj * vec4(aPos, 1.0);
+})";
+
+// vUv runs 0..1 across the element (shape and fill); vTex addresses the texture.
+constexpr const char* kFlatFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vTex;
+in vec4 vColor;
+uniform int uTexMode;      // 0 none, 1 RGBA, 2 coverage in red
+uniform sampler2D uTex;
+uniform int uShape;        // 0 rectangle, 1 ellipse, 2 rounded rectangle
+uniform vec2 uSizePx;
+uniform float uRadius;
+uniform int uFill;         // 0 none, 1 horizontal, 2 vertical, 3 radial
+uniform int uFillFlip;
+uniform float uFillAmount;
+uniform vec2 uFillCenter;
+uniform float uFillStart;  // degrees
+uniform float uFillSweep;  // degrees
+uniform int uFillCw;
+out vec4 frag;
+float Coverage() {
+  if (uShape == 0) return 1.0;
+  vec2 halfSize = 0.5 * uSizePx;
+  vec2 p = (vUv - 0.5) * uSizePx;
+  if (uShape == 1) {
+    float d = (length(p / max(halfSize, vec2(1e-3))) - 1.0) * min(halfSize.x, halfSize.y);
+    return clamp(0.5 - d, 0.0, 1.0);
+  }
+  float r = min(uRadius, min(halfSize.x, halfSize.y));
+  vec2 q = abs(p) - halfSize + vec2(r);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  return clamp(0.5 - d, 0.0, 1.0);
+}
+bool Filled() {
+  if (uFill == 0 || uFillAmount >= 1.0) return true;
+  if (uFill == 1) return (uFillFlip == 1 ? 1.0 - vUv.x : vUv.x) <= uFillAmount;
+  if (uFill == 2) return (uFillFlip == 1 ? 1.0 - vUv.y : vUv.y) <= uFillAmount;
+  vec2 p = (vUv - uFillCenter) * uSizePx;
+  float a = degrees(atan(p.y, p.x));
+  float delta = mod(uFillCw == 1 ? uFillStart - a : a - uFillStart, 360.0);
+  return delta < uFillAmount * uFillSweep;
+}
+void main() {
+  if (!Filled()) discard;
+  vec4 c = vColor;
+  if (uTexMode == 1) c *= texture(uTex, vTex);
+  else if (uTexMode == 2) c.a *= texture(uTex, vTex).r;
+  c.a *= Coverage();
+  if (c.a <= 0.0) discard;
+  frag = c;
+})";
+
+GLuint Compile(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error(std::string("GL shader does not compile: ") + log);
+  }
+  return s;
+}
+
+Program Link(const char* vertex, const char* fragment) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+  GLuint fs = 0;
+  try {
+    fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
+  Program p(glCreateProgram());
+  glAttachShader(p.get(), vs);
+  glAttachShader(p.get(), fs);
+  glLinkProgram(p.get());
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.get(), GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p.get(), sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("GL program does not link: ") + log);
+  }
+  return p;
+}
+
+// [SECTION] geometry helpers
+
+// Flat vertex: position (3), element uv (2), texture uv (2), colour (4).
+constexpr int kFlatFloats = 11;
+
+struct FlatVertex {
+  Vec3 pos;
+  Vec2 uv;
+  Vec2 tex;
+  Color color;
+};
+
+void PushVertex(std::vector<float>& out, const FlatVertex& v) {
+  out.insert(out.end(), {v.pos.x, v.pos.y, v.pos.z, v.uv.x, v.uv.y, v.tex.x, v.tex.y, v.color.r, v.color.g,
+                         v.color.b, v.color.a});
+}
+
+// Corners in order bottom-left, bottom-right, top-right, top-left.
+void PushQuad(std::vector<float>& out, const std::array<FlatVertex, 4>& c) {
+  for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(out, c[static_cast<size_t>(i)]);
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Mat4 Ortho(float width, float height) {
+  Mat4 m;
+  m.m[0][0] = 2.0f / std::max(width, 1.0f);
+  m.m[1][1] = 2.0f / std::max(height, 1.0f);
+  m.m[3][0] = -1;
+  m.m[3][1] = -1;
+  return m;
+}
+
+// The shape a procedural sprite or texture stands for: the fragment shader draws it exactly at
+// any size, so procedural art needs no texture upload.
+struct ShapeStyle {
+  int shape = 0;
+  float radiusPx = 0;
+};
+
+ShapeStyle StyleOf(const engine::Texture* t, Vec2 sizePx, Vec2 artSize) {
+  ShapeStyle s;
+  if (!t || !t->File().empty()) return s;
+  switch (t->Shape()) {
+    case engine::ProceduralShape::Rect: break;
+    case engine::ProceduralShape::Circle: s.shape = 1; break;
+    case engine::ProceduralShape::RoundedRect: {
+      s.shape = 2;
+      const float k = std::min(artSize.x > 0 ? sizePx.x / artSize.x : 1.0f, artSize.y > 0 ? sizePx.y / artSize.y : 1.0f);
+      s.radiusPx = t->CornerRadius() * k;
+      break;
+    }
+  }
+  return s;
+}
+
+struct FillStyle {
+  int method = 0;
+  int flip = 0;
+  float amount = 1;
+  Vec2 center{0.5f, 0.5f};
+  float start = 0, sweep = 360;
+  int clockwise = 1;
+};
+
+FillStyle FillOf(const engine::Image& image) {
+  FillStyle f;
+  if (image.Type() != engine::ImageType::Filled) return f;
+  f.amount = image.FillAmount();
+  const int origin = image.FillOrigin();
+  f.clockwise = image.FillClockwise() ? 1 : 0;
+  switch (image.FillMethod()) {
+    case engine::ImageFillMethod::Horizontal: f.method = 1, f.flip = origin == 1; break;
+    case engine::ImageFillMethod::Vertical: f.method = 2, f.flip = origin == 1; break;
+    case engine::ImageFillMethod::Radial360: {
+      // Origins bottom, right, top, left; both directions start there.
+      static constexpr float kStart[4] = {-90, 0, 90, 180};
+      f.method = 3, f.center = {0.5f, 0.5f}, f.sweep = 360, f.start = kStart[origin & 3];
+      break;
+    }
+    case engine::ImageFillMethod::Radial180: {
+      // Pivot on the middle of the origin edge (bottom, left, top, right).
+      static constexpr Vec2 kCenter[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+      static constexpr float kStartCw[4] = {180, 90, 0, -90};
+      f.method = 3, f.center = kCenter[origin & 3], f.sweep = 180;
+      f.start = f.clockwise ? kStartCw[origin & 3] : kStartCw[origin & 3] - 180;
+      break;
+    }
+    case engine::ImageFillMethod::Radial90: {
+      // Pivot on the origin corner (bottom-left, top-left, top-right, bottom-right).
+      static constexpr Vec2 kCenter[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      static constexpr float kStartCw[4] = {90, 0, -90, 180};
+      f.method = 3, f.center = kCenter[origin & 3], f.sweep = 90;
+      f.start = f.clockwise ? kStartCw[origin & 3] : kStartCw[origin & 3] - 90;
+      break;
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+// [SECTION] setup
+
+struct GlRenderer::State {
+  RendererOptions options;
+  Program lit, flat;
+  struct Mesh {
+    VertexArray vao;
+    Buffer vbo;
+    GLsizei count = 0;
+  };
+  std::array<Mesh, 5> meshes;
+  VertexArray flatVao;
+  Buffer flatVbo;
+  std::unique_ptr<Font> font;
+  struct Atlas {
+    std::unique_ptr<BakedFont> baked;
+    Texture texture;
+  };
+  std::map<int, Atlas> atlases;
+  std::vector<float> scratch;
+
+  // Uniform locations, looked up once.
+  GLint litViewProj, litModel, litColor, litLight, litEye, litViewDir, litOrtho;
+  GLint fProj, fTexMode, fTex, fShape, fSize, fRadius, fFill, fFillFlip, fFillAmount, fFillCenter, fFillStart,
+      fFillSweep, fFillCw;
+
+  Atlas& AtlasFor(int pixelSize) {
+    auto it = atlases.find(pixelSize);
+    if (it != atlases.end()) return it->second;
+    // Animated scales ask for many sizes; drop them all rather than grow without bound.
+    if (atlases.size() >= 24) atlases.clear();
+    Atlas a;
+    a.baked = font->Bake(pixelSize);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    a.texture = Texture(id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.baked->width, a.baked->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 a.baked->coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return atlases.emplace(pixelSize, std::move(a)).first->second;
+  }
+
+  void UseFlat(const Mat4& proj) {
+    glUseProgram(flat.get());
+    glUniformMatrix4fv(fProj, 1, GL_FALSE, &proj.m[0][0]);
+    glUniform1i(fTex, 0);
+    SetShape({}, {1, 1});
+    SetFill({});
+    glUniform1i(fTexMode, 0);
+  }
+  void SetShape(ShapeStyle s, Vec2 sizePx) {
+    glUniform1i(fShape, s.shape);
+    glUniform2f(fSize, sizePx.x, sizePx.y);
+    glUniform1f(fRadius, s.radiusPx);
+  }
+  void SetFill(const FillStyle& f) {
+    glUniform1i(fFill, f.method);
+    glUniform1i(fFillFlip, f.flip);
+    glUniform1f(fFillAmount, f.amount);
+    glUniform2f(fFillCenter, f.center.x, f.center.y);
+    glUniform1f(fFillStart, f.start);
+    glUniform1f(fFillSweep, f.sweep);
+    glUniform1i(fFillCw, f.clockwise);
+  }
+  // Draws the flat vertices gathered in `scratch`, then empties it.
+  void FlushFlat() {
+    if (scratch.empty()) return;
+    glBindVertexArray(flatVao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / kFlatFloats));
+    scratch.clear();
+  }
+
+  void DrawWorld(engine::Camera& camera);
+  void DrawUI(int width, int height);
+  void DrawImage(engine::Graphic& g, const Mat4& toScreen, Rect local);
+  void DrawText(engine::Text& text, const Mat4& toScreen, Rect local);
+};
+
+GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
+    : state_(std::make_unique<State>()), present_(std::move(present)) {
+  State& s = *state_;
+  s.options = std::move(options);
+  s.lit = Link(kLitVertex, kLitFragment);
+  s.flat = Link(kFlatVertex, kFlatFragment);
+  auto lit = s.lit.get(), flat = s.flat.get();
+  s.litViewProj = glGetUniformLocation(lit, "uViewProj");
+  s.litModel = glGetUniformLocation(lit, "uModel");
+  s.litColor = glGetUniformLocation(lit, "uColor");
+  s.litLight = glGetUniformLocation(lit, "uLightDir");
+  s.litEye = glGetUniformLocation(lit, "uEye");
+  s.litViewDir = glGetUniformLocation(lit, "uViewDir");
+  s.litOrtho = glGetUniformLocation(lit, "uOrtho");
+  s.fProj = glGetUniformLocation(flat, "uProj");
+  s.fTexMode = glGetUniformLocation(flat, "uTexMode");
+  s.fTex = glGetUniformLocation(flat, "uTex");
+  s.fShape = glGetUniformLocation(flat, "uShape");
+  s.fSize = glGetUniformLocation(flat, "uSizePx");
+  s.fRadius = glGetUniformLocation(flat, "uRadius");
+  s.fFill = glGetUniformLocation(flat, "uFill");
+  s.fFillFlip = glGetUniformLocation(flat, "uFillFlip");
+  s.fFillAmount = glGetUniformLocation(flat, "uFillAmount");
+  s.fFillCenter = glGetUniformLocation(flat, "uFillCenter");
+  s.fFillStart = glGetUniformLocation(flat, "uFillStart");
+  s.fFillSweep = glGetUniformLocation(flat, "uFillSweep");
+  s.fFillCw = glGetUniformLocation(flat, "uFillCw");
+
+  for (int i = 0; i < 5; ++i) {
+    auto data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
+    auto& m = s.meshes[static_cast<size_t>(i)];
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    m.vao = VertexArray(vao);
+    m.vbo = Buffer(vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    m.count = static_cast<GLsizei>(data.size() / 6);
+  }
+  GLuint vao = 0, vbo = 0;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  s.flatVao = VertexArray(vao);
+  s.flatVbo = Buffer(vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = kFlatFloats * sizeof(float);
+  const int sizes[4] = {3, 2, 2, 4};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[a]);
+  }
+  glBindVertexArray(0);
+
+  std::string error;
+  s.font = Font::Load(s.options.fontFile, &error);
+  if (!s.font) engine::Log::Warning("Text is not drawn: " + error);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::OnRender() {
+  Draw();
+  if (present_) present_();
+}
+
+void GlRenderer::Draw() {
+  State& s = *state_;
+  engine::Engine* eng = engine::Engine::TryCurrent();
+  const int width = eng ? eng->screenWidth : 1, height = eng ? eng->screenHeight : 1;
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  engine::Camera* camera = eng ? engine::Camera::Main() : nullptr;
+  Color bg = camera ? camera->BackgroundColor() : Color::Black();
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ++frames_;
+  if (!eng) return;
+  if (camera) s.DrawWorld(*camera);
+  glViewport(0, 0, width, height);
+  s.DrawUI(width, height);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+// [SECTION] world pass
+
+void GlRenderer::State::DrawWorld(engine::Camera& camera) {
+  const Rect px = camera.PixelRect();
+  glViewport(static_cast<GLint>(px.x), static_cast<GLint>(px.y), static_cast<GLsizei>(px.width),
+             static_cast<GLsizei>(px.height));
+  const Mat4 viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+  const engine::Transform& eye = camera.transform();
+  const Vec3 eyePos = eye.Position(), forward = eye.Forward(), right = eye.Right(), up = eye.Up();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  glUseProgram(lit.get());
+  glUniformMatrix4fv(litViewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+  const Vec3 light = options.lightDirection.Normalized();
+  glUniform3f(litLight, light.x, light.y, light.z);
+  glUniform3f(litEye, eyePos.x, eyePos.y, eyePos.z);
+  glUniform3f(litViewDir, forward.x, forward.y, forward.z);
+  glUniform1i(litOrtho, camera.Orthographic() ? 1 : 0);
+  auto meshRenderers = engine::FindObjectsOfType<engine::MeshRenderer>();
+  std::stable_sort(meshRenderers.begin(), meshRenderers.end(),
+                   [](auto* a, auto* b) { return a->SortingOrder() < b->SortingOrder(); });
+  for (auto* r : meshRenderers) {
+    if (!r->IsActiveAndEnabled() || !r->SharedMaterial()) continue;
+    const auto& mesh = meshes[static_cast<size_t>(r->Mesh())];
+    const Mat4 model = r->transform().LocalToWorldMatrix();
+    const Color c = r->SharedMaterial()->color();
+    glUniformMatrix4fv(litModel, 1, GL_FALSE, &model.m[0][0]);
+    glUniform4f(litColor, c.r, c.g, c.b, c.a);
+    glBindVertexArray(mesh.vao.get());
+    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+  }
+
+  // Flat things over the meshes: depth-tested, but they do not hide each other.
+  glDepthMask(GL_FALSE);
+  UseFlat(viewProj);
+  for (auto* sr : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
+    engine::Sprite* sprite = sr->GetSprite();
+    if (!sr->IsActiveAndEnabled() || !sprite) continue;
+    const Vec2 size = sprite->Size() * (1.0f / std::max(sprite->PixelsPerUnit(), 1e-3f));
+    const Vec2 pivot = sprite->Pivot();
+    const Mat4 m = sr->transform().LocalToWorldMatrix();
+    Color c = sr->GetColor();
+    if (sr->SharedMaterial()) c = Multiply(c, sr->SharedMaterial()->color());
+    std::array<FlatVertex, 4> q;
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+      const float u = sr->FlipX() ? 1 - uv[i].x : uv[i].x, v = sr->FlipY() ? 1 - uv[i].y : uv[i].y;
+      q[i] = {m.MultiplyPoint({(u - pivot.x) * size.x, (v - pivot.y) * size.y, 0}), uv[i], uv[i], c};
+    }
+    SetShape(StyleOf(sprite->GetTexture(), sprite->Size(), sprite->Size()), sprite->Size());
+    PushQuad(scratch, q);
+    FlushFlat();
+  }
+  SetShape({}, {1, 1});
+  for (auto* line : engine::FindObjectsOfType<engine::LineRenderer>()) {
+    if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) continue;
+    std::vector<Vec3> pts = line->Positions();
+    if (!line->UseWorldSpace()) {
+      const Mat4 m = line->transform().LocalToWorldMatrix();
+      for (auto& p : pts) p = m.MultiplyPoint(p);
+    }
+    if (line->Loop()) pts.push_back(pts.front());
+    Color c = line->GetColor();
+    if (line->SharedMaterial()) c = Multiply(c, line->SharedMaterial()->color());
+    const float half = line->Width() * 0.5f;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const Vec3 a = pts[i], b = pts[i + 1];
+      const Vec3 view = camera.Orthographic() ? forward : (a + b) * 0.5f - eyePos;
+      Vec3 side = engine::Cross(b - a, view).Normalized() * half;
+      if (side.SqrLength() == 0) continue;
+      PushQuad(scratch, {FlatVertex{a - side, {0, 0}, {}, c}, FlatVertex{b - side, {1, 0}, {}, c},
+                         FlatVertex{b + side, {1, 1}, {}, c}, FlatVertex{a + side, {0, 1}, {}, c}});
+    }
+    FlushFlat();
+  }
+  // Particles: round camera-facing quads.
+  SetShape({1, 0}, {32, 32});
+  for (auto* fx : engine::FindObjectsOfType<engine::ParticleEffect>()) {
+    if (!fx->Enabled() || fx->Particles().empty()) continue;
+    const Color tint = fx->GetMaterial() ? fx->GetMaterial()->color() : Color::White();
+    for (const auto& p : fx->Particles()) {
+      const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+      const Color c = Multiply(p.color, tint);
+      PushQuad(scratch, {FlatVertex{p.position - r - u, {0, 0}, {}, c}, FlatVertex{p.position + r - u, {1, 0}, {}, c},
+                         FlatVertex{p.position + r + u, {1, 1}, {}, c}, FlatVertex{p.position - r + u, {0, 1}, {}, c}});
+    }
+    FlushFlat();
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+// [SECTION] UI pass
+
+namespace {
+
+// The element rectangle `local` (its own units) as screen-pixel corners, with element uvs.
+std::array<FlatVertex, 4> RectCorners(const Mat4& toScreen, Rect local, Color color) {
+  const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::array<FlatVertex, 4> q;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec3 p = toScreen.MultiplyPoint({local.x + uv[i].x * local.width, local.y + uv[i].y * local.height, 0});
+    q[i] = {{p.x, p.y, 0}, uv[i], uv[i], color};
+  }
+  return q;
+}
+
+Vec2 PixelSize(const std::array<FlatVertex, 4>& q) {
+  return {engine::Distance(q[0].pos, q[1].pos), engine::Distance(q[0].pos, q[3].pos)};
+}
+
+}  // namespace
+
+void GlRenderer::State::DrawUI(int width, int height) {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  UseFlat(Ortho(static_cast<float>(width), static_cast<float>(height)));
+  for (engine::Graphic* g : engine::ui::GraphicsInDrawOrder()) {
+    engine::RectTransform* rt = g->rectTransform();
+    if (!rt) continue;
+    const Mat4 toScreen = engine::ui::LocalToScreenMatrix(*rt);
+    const Rect local = engine::ui::GetLocalRect(*rt);
+    if (auto* text = dynamic_cast<engine::Text*>(g)) DrawText(*text, toScreen, local);
+    else DrawImage(*g, toScreen, local);
+  }
+  // UI particles sit over the graphics of their canvas; they are few and short-lived.
+  SetShape({}, {1, 1});
+  SetFill({});
+  glUniform1i(fTexMode, 0);
+  for (auto* emitter : engine::FindObjectsOfType<engine::UIParticleEmitter>()) {
+    if (!emitter->Enabled() || emitter->Particles().empty() || !engine::ui::IsShownByCanvases(emitter->gameObject()))
+      continue;
+    const Mat4 toScreen = engine::ui::LocalToScreenMatrix(emitter->transform());
+    for (const auto& p : emitter->Particles()) {
+      const float h = p.size * 0.5f;
+      PushQuad(scratch, RectCorners(toScreen, {p.position.x - h, p.position.y - h, p.size, p.size}, p.color));
+    }
+    FlushFlat();
+  }
+}
+
+void GlRenderer::State::DrawImage(engine::Graphic& g, const Mat4& toScreen, Rect local) {
+  Color color = g.GetColor();
+  const engine::Material* material = g.GetMaterial();
+  const bool gradient = material && material->Shader() == "UI/CornerGradient";
+  if (material && !gradient) color = Multiply(color, material->color());
+  if (color.a <= 0) return;
+
+  ShapeStyle shape;
+  FillStyle fill;
+  const engine::Texture* texture = nullptr;
+  Vec2 artSize{1, 1};
+  if (auto* image = dynamic_cast<engine::Image*>(&g)) {
+    if (engine::Sprite* sprite = image->GetSprite()) {
+      texture = sprite->GetTexture();
+      artSize = sprite->Size();
+      if (image->PreserveAspect() && artSize.x > 0 && artSize.y > 0 && local.width > 0 && local.height > 0) {
+        const float k = std::min(local.width / artSize.x, local.height / artSize.y);
+        const Vec2 size = artSize * k, c = local.center();
+        local = {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+      }
+    }
+    fill = FillOf(*image);
+    if (fill.method != 0 && fill.amount <= 0) return;
+  } else if (auto* raw = dynamic_cast<engine::RawImage*>(&g)) {
+    texture = raw->GetTexture();
+    if (texture) artSize = {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+  }
+
+  auto q = RectCorners(toScreen, local, color);
+  if (gradient) {
+    // Corner colours tint the element (bottom-left, bottom-right, top-right, top-left).
+    static const char* kCorners[4] = {"_BottomLeftColor", "_BottomRightColor", "_TopRightColor", "_TopLeftColor"};
+    for (size_t i = 0; i < 4; ++i) q[i].color = Multiply(color, material->GetColor(kCorners[i]));
+  }
+  const Vec2 sizePx = PixelSize(q);
+  // A sliced sprite keeps its corners at their authored size; a simple one scales them.
+  bool sliced = false;
+  if (auto* image = dynamic_cast<engine::Image*>(&g)) sliced = image->Type() == engine::ImageType::Sliced;
+  const float unitsToPx = local.width > 0 ? sizePx.x / local.width : 1.0f;
+  shape = StyleOf(texture, sizePx, sliced ? sizePx * (1.0f / std::max(unitsToPx, 1e-4f)) : artSize);
+  SetShape(shape, sizePx);
+  SetFill(fill);
+  PushQuad(scratch, q);
+  FlushFlat();
+}
+
+void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect local) {
+  if (!font || text.GetColor().a <= 0) return;
+  const auto& runs = text.Runs();
+  if (runs.empty()) return;
+  Color color = text.GetColor();
+  if (text.GetMaterial()) color = Multiply(color, text.GetMaterial()->color());
+  const float size = text.AutoSize() ? FitFontSize(*font, runs, {local.width, local.height}, text.FontSizeMin(),
+                                                   text.FontSizeMax())
+                                     : text.FontSize();
+  const Vec3 o = toScreen.MultiplyPoint({0, 0, 0}), x1 = toScreen.MultiplyPoint({1, 0, 0});
+  const float pxPerUnit = engine::Distance(o, x1);
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(size * pxPerUnit)), 4, 256);
+  if (size * pxPerUnit < 1) return;
+  Atlas& atlas = AtlasFor(pixelSize);
+  auto glyphs = LayoutText(*font, *atlas.baked, runs, color, local, size, text.Alignment());
+  for (const auto& gq : glyphs) {
+    // Bold runs are drawn twice, a hair apart: one font file, and bold is rare in the UI.
+    const int passes = gq.bold ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      Rect box = gq.box;
+      box.x += static_cast<float>(pass) * size * 0.04f;
+      auto q = RectCorners(toScreen, box, gq.color);
+      const Vec2 tex[4] = {{gq.u0, gq.v1}, {gq.u1, gq.v1}, {gq.u1, gq.v0}, {gq.u0, gq.v0}};
+      for (size_t i = 0; i < 4; ++i) q[i].tex = tex[i];
+      PushQuad(scratch, q);
+    }
+  }
+  SetShape({}, {1, 1});
+  SetFill({});
+  glUniform1i(fTexMode, 2);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas.texture.get());
+  FlushFlat();
+  glUniform1i(fTexMode, 0);
+}
+
+// [SECTION] read back
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
+  engine::Engine* eng = engine::Engine::TryCurrent();
+  width = eng ? eng->screenWidth : 1;
+  height = eng ? eng->screenHeight : 1;
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads bottom row first; images are stored top row first.
+  std::vector<uint8_t> out(rows.size());
+  const size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(stride * y), stride,
+                out.begin() + static_cast<std::ptrdiff_t>(stride * (height - 1 - y)));
+  return out;
+}
+
+Color GlRenderer::PixelAt(int x, int y) const {
+  engine::Engine* eng = engine::Engine::TryCurrent();
+  if (!eng || x < 0 || y < 0 || x >= eng->screenWidth || y >= eng->screenHeight) return Color::Clear();
+  uint8_t p[4] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+  Draw();
+  int w = 0, h = 0;
+  auto pixels = ReadPixels(w, h);
+  // The window has no alpha to speak of: save the picture opaque.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return WritePng(file, w, h, pixels, error);
+}
+
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+    if (error) *error = "no picture to save";
+    return false;
+  }
+  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace backends::gl
