@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "backends/gl/gl_renderer.h"
+#include "backends/sdl/audio_device.h"
+#include "backends/sdl/window.h"
+#include "backends/sdl/window_system.h"
 #include "component_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,6 +22,21 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   if (!o.logFile.empty() && !engine::Log::SetFile(o.logFile)) {
     std::cerr << "boltdrift: cannot open log file " << o.logFile << "\n";
     return 2;
+  }
+  // The window comes before the engine so that its GL context outlives the renderer's objects.
+  std::unique_ptr<backends::sdl::Window> window;
+  if (!o.headless) {
+    std::string err;
+    backends::sdl::WindowOptions wo;
+    wo.allowVirtualDisplay = !o.screenshot.empty();  // a picture can be taken without a display
+    window = backends::sdl::Window::Create(wo, &err);
+    if (!window) {
+      engine::Log::Warning("No window, running headless: " + err);
+    } else {
+      auto size = window->DrawableSize();
+      engine::Log::Info("Window " + std::to_string(size.width) + "x" + std::to_string(size.height) + " on the " +
+                        window->VideoDriver() + " video driver");
+    }
   }
   engine::EngineConfig cfg;
   cfg.assetsDir = ResolveAssetsDir(o.assetsDir);
@@ -37,7 +56,16 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
     }
     engine::InputSystem::Install(eng).AddSource(std::move(source));
   }
-  if (!o.headless) engine::Log::Info("No window backend in this build: running headless");
+  backends::gl::GlRenderer* renderer = nullptr;
+  if (window) {
+    backends::sdl::WindowSystem::Install(eng, *window);
+    try {
+      renderer = &eng.AddSubsystem<backends::gl::GlRenderer>([w = window.get()] { w->Swap(); });
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("Nothing is drawn: ") + e.what());
+    }
+    backends::sdl::InstallAudio();
+  }
 
   std::string err;
   if (!eng.Scenes().LoadNow(o.scene, engine::LoadSceneMode::Single, &err)) {
@@ -58,10 +86,20 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
     if (longRun && frames % 600 == 0)
       std::fprintf(stderr, "boltdrift: %lld frames, %.1f s\n", static_cast<long long>(frames), eng.RealtimeNow());
   }
+  int status = 0;
+  if (!o.screenshot.empty()) {
+    std::string shotError = "no window to take it from";
+    if (renderer && renderer->SaveScreenshot(o.screenshot, &shotError)) {
+      engine::Log::Info("Screenshot saved to " + o.screenshot.string());
+    } else {
+      std::cerr << "boltdrift: screenshot not saved: " << shotError << "\n";
+      status = 1;
+    }
+  }
   eng.Shutdown();
   engine::Log::Info("Quit after " + std::to_string(frames) + " frames, " + std::to_string(eng.RealtimeNow()) + " s");
   engine::Log::SetFile("");
-  return 0;
+  return status;
 }
 
 }  // namespace boltdrift

@@ -23,6 +23,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
   app.add_option("--script", o.script, "Replay recorded input from FILE (lines like \"0.50 down 560 1200\")");
   app.add_option("--collector", o.collector,
                  "Base address of the analytics collection service (default: the local collector, http://127.0.0.1:8787)");
+  app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends (needs a window)");
   app.add_option("--seed", o.seed, "Seed of the random generator (deterministic runs)");
   try {
     app.parse(argc, argv);

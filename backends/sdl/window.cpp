@@ -22,15 +22,23 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return std::unique_ptr<Window>();
   };
   std::unique_ptr<Window> w(new Window());
+  // SDL video and the GL driver stay loaded until the process exits: unloading Mesa when the
+  // last window closes frees nothing worth having, makes the next window slow to open, and
+  // leaves the driver's own allocations unaccounted for by leak checkers (its code is gone).
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
-  w->videoStarted_ = true;
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return fail("cannot load OpenGL");
   if (const char* d = SDL_GetCurrentVideoDriver()) w->driver_ = d;
+  const bool virtualDisplay = w->driver_ == "offscreen" || w->driver_ == "dummy";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (virtualDisplay && !options.allowVirtualDisplay && !(asked && w->driver_ == asked)) {
+    if (error) *error = "no display (SDL could only offer its " + w->driver_ + " driver)";
+    return nullptr;
+  }
 
   Size size = options.size;
   if (size.width <= 0 || size.height <= 0) {
     // Virtual drivers report a made-up display; the default size is the useful one there.
     SDL_Rect usable{};
-    const bool virtualDisplay = w->driver_ == "offscreen" || w->driver_ == "dummy";
     if (!virtualDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
       size = FitWindowSize({usable.w, usable.h});
     else
@@ -58,7 +66,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Size Window::DrawableSize() const {

@@ -31,12 +31,15 @@ struct WindowOptions {
   /// Window size in points; {0, 0} fits the reference layout to the display (FitWindowSize).
   Size size{};
   bool resizable = true;
+  /// Accept SDL's stand-in drivers (offscreen, dummy) when SDL falls back to them because there
+  /// is no display. Naming one in SDL_VIDEODRIVER always works (tests, screenshots in CI).
+  bool allowVirtualDisplay = false;
 };
 
 class Window {
  public:
-  /// Opens the window and its GL context (SDL video is started here and stopped with the
-  /// window). nullptr with `error` set when there is no display or no GL 3.3 core context.
+  /// Opens the window and its GL context (SDL video and the GL library are started on first use
+  /// and stay loaded for the process). nullptr with `error` set when there is no display or no GL 3.3 core context.
   static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
   ~Window();
   Window(const Window&) = delete;
@@ -58,7 +61,6 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  bool videoStarted_ = false;
   std::string driver_;
 };
 
