@@ -17,7 +17,7 @@
 
 namespace boltdrift {
 
-void InstallModules(engine::Engine& engine) {
+void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAnswerPolicy consent) {
   // Engine services first: input is sampled and physics stepped before anything else runs.
   engine::InputSystem::Install(engine);
   engine::physics::Install(engine);
@@ -27,7 +27,9 @@ void InstallModules(engine::Engine& engine) {
   shell::RegisterComponents(engine.Registry());
   Qarv::Vantle::Analytics::RegisterComponents(engine.Registry());
   OlvantaSDK::RegisterComponents(engine.Registry());
-  WexoSDK::Install(engine);
+  partners::wexo_controller::ControllerSettings sdkDevice;
+  sdkDevice.consentAnswer = consent;
+  WexoSDK::Install(engine, sdkDevice);
   // The level scenes: cameras and effects, pointer events and UI layout, pools, the level UI.
   engine::render::RegisterComponents(engine.Registry());
   engine::EventSystem::Install(engine);

@@ -45,7 +45,8 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   cfg.randomSeed = o.seed;
   engine::Engine eng(cfg);
   if (!o.collector.empty()) WexoSDK::WexoBase::SetBaseUrl(o.collector);
-  InstallModules(eng);
+  InstallModules(eng, o.refuseConsent ? partners::wexo_controller::ConsentAnswerPolicy::Refuse
+                                      : partners::wexo_controller::ConsentAnswerPolicy::Accept);
   if (!o.script.empty()) {
     std::string err;
     auto source = engine::input::LoadInputScript(o.script, &err);

@@ -22,7 +22,14 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
   app.add_option("--log-file", o.logFile, "Also write every log line to FILE");
   app.add_option("--script", o.script, "Replay recorded input from FILE (lines like \"0.50 down 560 1200\")");
   app.add_option("--collector", o.collector,
-                 "Base address of the analytics collection service (default: the local collector, http://127.0.0.1:8787)");
+                 "Base address of the analytics collection service (default: the local collector, http://127.0.0.1:8787)")
+      ->check([](const std::string& url) -> std::string {
+        bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+        return web && url.find_first_of(" \t\r\n") == std::string::npos ? "" : "must be an http:// or https:// address";
+      });
+  std::string consent = "accept";
+  app.add_option("--consent", consent, "Answer to the analytics consent dialog: accept (default) or refuse")
+      ->check(CLI::IsMember({"accept", "refuse"}));
   app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends (needs a window)");
   app.add_option("--seed", o.seed, "Seed of the random generator (deterministic runs)");
   try {
@@ -36,6 +43,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     exitCode = 2;
     return std::nullopt;
   }
+  o.refuseConsent = consent == "refuse";
   exitCode = 0;
   return o;
 }

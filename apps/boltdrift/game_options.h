@@ -19,7 +19,8 @@ struct GameOptions {
   std::string scene = "Startup";
   std::string logFile;
   std::filesystem::path script;       // recorded input to replay; empty: none
-  std::string collector;              // base address of the collection service; empty: the settings asset's
+  std::string collector;
+  bool refuseConsent = false;         // answer the SDK's consent dialog with a refusal (headless policy)              // base address of the collection service; empty: the settings asset's
   std::filesystem::path screenshot;   // PNG of the last frame, written when the run ends; empty: none
   uint64_t seed = 0x5eed;
 };
