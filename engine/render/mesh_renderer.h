@@ -1,7 +1,7 @@
 #pragma once
 // A renderer of one of the built-in primitive meshes.
 
-#include "engine/render/enum_field.h"
+#include "engine/core/named_enum.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

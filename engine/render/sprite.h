@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/enum_field.h"
+#include "engine/core/named_enum.h"
 #include "engine/scene/asset.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/enum_field.h"
+#include "engine/core/named_enum.h"
 
 namespace engine {
 

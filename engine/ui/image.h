@@ -1,7 +1,7 @@
 #pragma once
 // Images: a sprite (optionally filled part-way, for bars and timers) or a raw texture.
 
-#include "engine/render/enum_field.h"
+#include "engine/core/named_enum.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 

@@ -3,7 +3,7 @@
 // take them.
 
 #include "engine/core/math.h"
-#include "engine/render/enum_field.h"
+#include "engine/core/named_enum.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/enum_field.h"
+#include "engine/core/named_enum.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {

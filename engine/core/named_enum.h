@@ -1,5 +1,5 @@
 #pragma once
-// Authored enumerations by name: scene and asset files may write "sphere" or "radial360" where the
+// Authored enumerations by name, for any module: scene and asset files may write "sphere" or "radial360" where the
 // plain codec only takes numbers. Numbers stay accepted so older files keep loading.
 //
 //   inline constexpr EnumName<Shape> kShapeNames[] = {{Shape::Box, "box"}, {Shape::Sphere, "sphere"}};
