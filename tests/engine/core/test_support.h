@@ -1,6 +1,7 @@
 #pragma once
 // A small engine on the virtual clock, with a fresh data folder, for core tests.
 
+#include "tests/support/log_capture.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,24 +69,14 @@ class EngineTest : public ::testing::Test {
     eng = std::make_unique<engine::Engine>(cfg);
     eng->Registry().Add<Recorder>("Recorder");
     g_journal = &journal;
-    engine::Log::SetConsoleEnabled(false);
-    logKey = engine::Log::MessageReceived().Add([this](const std::string& t, const std::string&, engine::LogType k) {
-      logs.push_back(std::string(engine::ToString(k)) + " " + t);
-    });
   }
   void TearDown() override {
-    engine::Log::MessageReceived().Remove(logKey);
-    engine::Log::SetConsoleEnabled(true);
     eng.reset();
     g_journal = nullptr;
     std::filesystem::remove_all(dataDir);
   }
   void Steps(int n) { for (int i = 0; i < n; ++i) eng->Step(); }
-  bool Logged(const std::string& needle) const {
-    for (auto& l : logs)
-      if (l.find(needle) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& needle) const { return capture_.Contains(needle); }
   Recorder* Make(const std::string& label, engine::Transform* parent = nullptr) {
     auto* go = eng->world().CreateObject(label);
     go->SetActive(false);  // so that Awake sees the label
@@ -99,8 +90,8 @@ class EngineTest : public ::testing::Test {
   std::filesystem::path dataDir;
   std::unique_ptr<engine::Engine> eng;
   Journal journal;
-  std::vector<std::string> logs;
-  engine::SubscriberKey logKey;
+  bolt_test::LogCapture capture_;
+  std::vector<std::string>& logs = capture_.lines;
 };
 
 }  // namespace coretest

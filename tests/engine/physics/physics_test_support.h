@@ -2,6 +2,7 @@
 // A small engine on the virtual clock (50 frames per second: one 0.02 s physics step per frame)
 // with the physics world installed, and a probe component that journals every physics event.
 
+#include "tests/support/log_capture.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,10 +71,6 @@ class PhysicsTest : public ::testing::Test {
   virtual std::filesystem::path Assets() const { return PHYSICS_FIXTURES; }
 
   void SetUp() override {
-    Log::SetConsoleEnabled(false);
-    logKey = Log::MessageReceived().Add([this](const std::string& t, const std::string&, LogType k) {
-      logs.push_back(std::string(ToString(k)) + " " + t);
-    });
     dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     EngineConfig cfg;
     cfg.virtualClock = true;
@@ -86,8 +83,6 @@ class PhysicsTest : public ::testing::Test {
   }
   void TearDown() override {
     eng.reset();
-    Log::MessageReceived().Remove(logKey);
-    Log::SetConsoleEnabled(true);
     std::filesystem::remove_all(dataDir);
   }
 
@@ -128,16 +123,14 @@ class PhysicsTest : public ::testing::Test {
     rb->SetUseGravity(gravity);
     return rb;
   }
-  bool Logged(const std::string& needle) const {
-    return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(needle) != std::string::npos; });
-  }
+  bool Logged(const std::string& needle) const { return capture_.Contains(needle); }
 
   std::filesystem::path dataDir;
   std::unique_ptr<Engine> eng;
   PhysicsWorld* world = nullptr;
   Journal journal;
-  std::vector<std::string> logs;
-  SubscriberKey logKey;
+  bolt_test::LogCapture capture_;
+  std::vector<std::string>& logs = capture_.lines;
 };
 
 }  // namespace physicstest

@@ -2,6 +2,7 @@
 // An engine on the virtual clock at 64 frames per second: one frame is exactly 1/64 s, so
 // times like 0.25 s are whole frames and float sums stay exact.
 
+#include "tests/support/log_capture.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,14 +41,8 @@ class TweenTest : public ::testing::Test {
     cfg.assetsDir = AssetsDir();
     cfg.usePreferences = false;
     eng = std::make_unique<engine::Engine>(cfg);
-    engine::Log::SetConsoleEnabled(false);
-    logKey = engine::Log::MessageReceived().Add([this](const std::string& t, const std::string&, engine::LogType k) {
-      logs.push_back(std::string(engine::ToString(k)) + " " + t);
-    });
   }
   void TearDown() override {
-    engine::Log::MessageReceived().Remove(logKey);
-    engine::Log::SetConsoleEnabled(true);
     eng.reset();
     std::filesystem::remove_all(dataDir);
   }
@@ -60,16 +55,12 @@ class TweenTest : public ::testing::Test {
   engine::GameObject* Make(const std::string& name, bool rect = false) {
     return eng->world().CreateObject(name, nullptr, rect);
   }
-  bool Logged(const std::string& needle) const {
-    for (auto& l : logs)
-      if (l.find(needle) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& needle) const { return capture_.Contains(needle); }
 
   std::filesystem::path dataDir;
   std::unique_ptr<engine::Engine> eng;
-  std::vector<std::string> logs;
-  engine::SubscriberKey logKey;
+  bolt_test::LogCapture capture_;
+  std::vector<std::string>& logs = capture_.lines;
 };
 
 }  // namespace tweentest
