@@ -4,14 +4,14 @@
 
 #include "engine/core/errors.h"
 #include "framework/analytics/analytics_manager.h"
-#include "shell/detail/pending_gameplay.h"
+#include "game/input/input_controller.h"
+#include "game/managers/level_controller.h"
 #include "shell/player_pref_keys.h"
 
 namespace Qarv::Vantle::SceneManagement {
 namespace {
-// Replaced by the real managers when the touch-input and level-controller modules land.
-using shell::pending::InputController;
-using shell::pending::LevelController;
+using InputSystem::Scripts::Manager::Input::InputController;
+using Main::Scripts::Managers::Level::LevelController;
 using Qarv::Vantle::Analytics::AnalyticsManager;
 
 // The next level number; the largest one stays where it is rather than wrapping to negative.

@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "framework/analytics/register_components.h"
 #include "framework/utilities/register_components.h"
+#include "game/register_components.h"
 #include "partners/olvanta/register_components.h"
 #include "shell/register_components.h"
 #include "shell/ui/register_components.h"
@@ -35,6 +36,8 @@ void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAn
   engine::EventSystem::Install(engine);
   Qarv::Vantle::Utilities::RegisterComponents(engine.Registry());
   Qarv::Vantle::UI::RegisterComponents(engine.Registry());
+  // The puzzle: pieces, screws, obstacles, the level controller and its feedback, touch input.
+  game::RegisterComponents(engine.Registry());
 }
 
 }  // namespace boltdrift

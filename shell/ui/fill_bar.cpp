@@ -11,12 +11,12 @@
 #include "engine/tween/tweens.h"
 #include "framework/utilities/object_pooler.h"
 #include "framework/utilities/useful_functions.h"
-#include "shell/ui/detail/pending_level_controller.h"
+#include "game/managers/level_controller.h"
 
 namespace Qarv::Vantle::UI::InGame {
 namespace {
 // The level controller stands in until the gameplay module lands (see detail/).
-using LevelController = shell::ui::pending::LevelController;
+using LevelController = Main::Scripts::Managers::Level::LevelController;
 using Qarv::Vantle::Utilities::ObjectPooler;
 
 int Id(const char* name) { return engine::Material::PropertyToID(name); }

@@ -5,7 +5,8 @@
 #include "engine/core/errors.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/player_prefs.h"
-#include "shell/detail/pending_gameplay.h"
+#include "game/input/input_controller.h"
+#include "game/managers/level_controller.h"
 #include "engine/ui/button.h"
 #include "shell/game_manager.h"
 #include "shell/level_manager.h"
@@ -26,8 +27,8 @@ class LevelTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    input = Make<shell::pending::InputController>("Input");
-    controller = Make<shell::pending::LevelController>("LevelController");
+    input = Make<InputSystem::Scripts::Manager::Input::InputController>("Input");
+    controller = Make<Main::Scripts::Managers::Level::LevelController>("LevelController");
     AddStudioSdk(true);
     LevelManager::LevelStart.Add([this] { events.push_back(LevelManager::IsLevelPlaying ? "start(playing)" : "start"); });
     LevelManager::LevelComplete.Add([this] { events.push_back("complete"); });
@@ -37,8 +38,8 @@ class LevelTest : public ShellTest {
     engine::PlayerPrefs::SetInt("CurrentLevel", current);
     engine::PlayerPrefs::SetInt("ReachedLevel", reached);
   }
-  shell::pending::InputController* input = nullptr;
-  shell::pending::LevelController* controller = nullptr;
+  InputSystem::Scripts::Manager::Input::InputController* input = nullptr;
+  Main::Scripts::Managers::Level::LevelController* controller = nullptr;
   std::vector<std::string> events;
 };
 

@@ -10,7 +10,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/template.h"
 #include "framework/utilities/object_pooler.h"
-#include "shell/ui/detail/pending_level_controller.h"
+#include "game/managers/level_controller.h"
 #include "shell/ui/fill_bar.h"
 #include "shell/ui/ui_manager.h"
 #include "tests/shell/ui/ui_fixture.h"
@@ -27,7 +27,7 @@ class FillBarTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Make<shell::ui::pending::LevelController>("LevelController");
+    Make<Main::Scripts::Managers::Level::LevelController>("LevelController");
     systems = engine::Instantiate(*engine::Resources::Load<engine::Template>("LevelSystems"));
     ui = BuildLevelUi();
     ASSERT_NE(ui, nullptr);

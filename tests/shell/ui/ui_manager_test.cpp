@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "partners/olvanta/olvanta.h"
-#include "shell/detail/pending_gameplay.h"
+#include "game/input/input_controller.h"
+#include "game/managers/level_controller.h"
 #include "shell/ui/ui_manager.h"
 #include "tests/shell/ui/ui_fixture.h"
 
@@ -80,8 +81,8 @@ class LevelEndTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Make<shell::pending::InputController>("Input");
-    Make<shell::pending::LevelController>("LevelController");
+    Make<InputSystem::Scripts::Manager::Input::InputController>("Input");
+    Make<Main::Scripts::Managers::Level::LevelController>("LevelController");
   }
   int Sent(Olvanta::Kind kind) const {
     int n = 0;
