@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -103,9 +104,18 @@ void InputSystem::Sample() {
   for (auto& s : sources_) s->Collect(now, waiting_);
 
   Vec2 before = position_;
-  size_t applied = 0;
-  while (applied < waiting_.size() && Apply(waiting_[applied])) ++applied;
-  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(applied));
+  size_t count = 0;
+  while (count < waiting_.size() && Apply(waiting_[count])) {
+    if (!applied.Empty()) {
+      try {
+        applied.Invoke(now, waiting_[count]);
+      } catch (const std::exception& e) {
+        Log::Exception("InputObserverError", e.what());
+      }
+    }
+    ++count;
+  }
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
   delta_ = position_ - before;
 }
 

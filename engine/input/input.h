@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/input/input_source.h"
 #include "engine/input/key_code.h"
@@ -79,6 +80,12 @@ class InputSystem : public Subsystem {
   bool KeyUp(KeyCode key) const { return KeyState(keyUp_, key); }
 
   void OnFrameBegin() override { EnsureSampled(); }
+
+  /// Raised for every event the system applies, from any source, with the real time (seconds
+  /// since start) of the frame it takes effect in, in order; an event held back to a later
+  /// frame is raised in that frame. For recording a run; an exception from an observer is
+  /// logged and the remaining events of the frame are still applied.
+  Event<double, const InputEvent&> applied;
 
  private:
   static bool Valid(int button) { return button >= 0 && button < kButtons; }
