@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "framework/utilities/register_components.h"
@@ -24,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/analytics/register_components.h"
+#include "game/register_components.h"
 #include "partners/olvanta/olvanta.h"
 #include "partners/olvanta/olvanta_ui.h"
 #include "partners/olvanta/register_components.h"
@@ -84,6 +87,10 @@ class ShellTest : public ::testing::Test {
     engine::render::RegisterComponents(eng->Registry());
     Qarv::Vantle::Utilities::RegisterComponents(eng->Registry());
     Qarv::Vantle::UI::RegisterComponents(eng->Registry());
+    // The puzzle on the level scenes: physics, sounds and the gameplay components.
+    engine::physics::Install(*eng);
+    engine::audio::RegisterComponents(eng->Registry());
+    game::RegisterComponents(eng->Registry());
     WexoSDK::Wexo::ResetSdk();
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/template.h"
 #include "framework/utilities/object_pooler.h"
+#include "game/input/input_controller.h"
 #include "game/managers/level_controller.h"
 #include "shell/ui/fill_bar.h"
 #include "shell/ui/ui_manager.h"
@@ -27,6 +28,9 @@ class FillBarTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
+    // The real managers the bar ends the level through; their first frame runs before each test
+    // sets the bar up (the controller sets it to its own pieces, none here).
+    Make<InputSystem::Scripts::Manager::Input::InputController>("Input");
     Make<Main::Scripts::Managers::Level::LevelController>("LevelController");
     systems = engine::Instantiate(*engine::Resources::Load<engine::Template>("LevelSystems"));
     ui = BuildLevelUi();
@@ -34,6 +38,7 @@ class FillBarTest : public UiTest {
     bar = ui->InGameUI()->FillBar();
     ASSERT_NE(bar, nullptr);
     bar->OnComplete.Add([this] { ++completions; });
+    Steps(1);
   }
   /// Runs frames for `seconds` of game time.
   void Run(float seconds) { Steps(static_cast<int>(std::lround(seconds * 60))); }
