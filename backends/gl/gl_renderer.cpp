@@ -453,7 +453,7 @@ void GlRenderer::OnRender() {
 void GlRenderer::Draw() {
   State& s = *state_;
   engine::Engine* eng = engine::Engine::TryCurrent();
-  const int width = eng ? eng->screenWidth : 1, height = eng ? eng->screenHeight : 1;
+  const int width = eng ? eng->ScreenWidth() : 1, height = eng ? eng->ScreenHeight() : 1;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   engine::Camera* camera = eng ? engine::Camera::Main() : nullptr;
@@ -704,8 +704,8 @@ void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect 
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
   engine::Engine* eng = engine::Engine::TryCurrent();
-  width = eng ? eng->screenWidth : 1;
-  height = eng ? eng->screenHeight : 1;
+  width = eng ? eng->ScreenWidth() : 1;
+  height = eng ? eng->ScreenHeight() : 1;
   std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
@@ -721,7 +721,7 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {
 
 Color GlRenderer::PixelAt(int x, int y) const {
   engine::Engine* eng = engine::Engine::TryCurrent();
-  if (!eng || x < 0 || y < 0 || x >= eng->screenWidth || y >= eng->screenHeight) return Color::Clear();
+  if (!eng || x < 0 || y < 0 || x >= eng->ScreenWidth() || y >= eng->ScreenHeight()) return Color::Clear();
   uint8_t p[4] = {};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);

@@ -36,9 +36,9 @@ WindowSystem& WindowSystem::Install(engine::Engine& engine, Window& window) {
 }
 
 void WindowSystem::Pump() {
-  if (keepAwake_ != static_cast<int>(engine_.keepAwake)) {
-    keepAwake_ = engine_.keepAwake;
-    if (engine_.keepAwake) SDL_DisableScreenSaver();
+  if (keepAwake_ != static_cast<int>(engine_.KeepAwake())) {
+    keepAwake_ = engine_.KeepAwake();
+    if (engine_.KeepAwake()) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
   }
   SDL_Event e;
@@ -66,8 +66,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
 void WindowSystem::SyncScreenSize() {
   Size s = window_.DrawableSize();
   if (s.width > 0 && s.height > 0) {
-    engine_.screenWidth = s.width;
-    engine_.screenHeight = s.height;
+    engine_.SetScreenSize(s.width, s.height);
   }
 }
 

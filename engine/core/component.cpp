@@ -31,7 +31,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-  if (handle.State() && handle.State()->ownerRaw == this) Engine::Current().Routines().Stop(handle.State());
+  if (handle.State() && handle.State()->owner.Get() == this) Engine::Current().Routines().Stop(handle.State());
 }
 
 void Component::StopAllRoutines() {

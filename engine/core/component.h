@@ -32,6 +32,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Enabled and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
+  /// True once the component is destroyed (its OnDestroy has run); it leaves its object at the end of the frame.
+  bool Destroyed() const { return destroyed_; }
 
   /// Registered type name (as in scene files), or "" for a type never registered.
   const std::string& TypeName() const { return typeName_; }

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -30,11 +31,11 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return g_current; }
 
 Engine::Engine(EngineConfig config)
-    : screenWidth(config.screenWidth), screenHeight(config.screenHeight), config_(std::move(config)) {
+    : config_(std::move(config)), screenWidth_(config_.screenWidth), screenHeight_(config_.screenHeight) {
   if (g_current) throw std::logic_error("an engine is already running in this process");
   g_current = this;
   if (config_.targetFrameRate <= 0) config_.targetFrameRate = 60;
-  random.seed(config_.randomSeed);
+  random_.seed(config_.randomSeed);
   start_ = lastFrame_ = std::chrono::steady_clock::now();
 
   DataFolder folder(config_.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(config_.dataDir), StorageError);
@@ -59,6 +60,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   if (!shutDown_) {
     world_->DestroyAll();
+    SettleDestruction();
   }
   world_->onComponentStopped = nullptr;
   world_->onObjectDestroyed = nullptr;
@@ -129,9 +131,22 @@ void Engine::Step() {
   ForEachSubsystem("tweens", [](Subsystem& s) { s.OnTweens(); });
   world_->RunLateUpdate();
   Guarded("scene loads", [&] { scenes_->Advance(); });
-  world_->FlushDestroyed();
+  SettleDestruction();
   ForEachSubsystem("render", [](Subsystem& s) { s.OnRender(); });
   Pace();
+}
+
+void Engine::SettleDestruction() {
+  auto held = [&] {
+    for (auto& s : subsystems_)
+      if (s->HoldsSettledCallbacks()) return true;
+    return false;
+  };
+  do {
+    world_->FlushDestroyed();
+    ForEachSubsystem("destruction callbacks", [](Subsystem& s) { s.OnDestructionSettled(); });
+  } while (world_->HasPendingDestruction() || held());
+  world_->ReleaseDestroyed();
 }
 
 void Engine::Pace() {
@@ -152,8 +167,8 @@ double Engine::RealtimeNow() const {
 }
 
 void Engine::ReportFocus(bool hasFocus) {
-  if (focused == hasFocus) return;
-  focused = hasFocus;
+  if (focused_ == hasFocus) return;
+  focused_ = hasFocus;
   world_->BroadcastFocus(hasFocus);
 }
 
@@ -185,6 +200,7 @@ void Engine::Shutdown() {
     if (config_.virtualClock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   world_->DestroyAll();
+  SettleDestruction();
   shutDown_ = true;
 }
 
@@ -195,7 +211,14 @@ void Destroy(Component& c) { c.gameObject().world().Destroy(c); }
 // ---- static facades --------------------------------------------------------------------------
 
 namespace {
-Engine::Clock* ClockOrNull() { return g_current ? &g_current->clock() : nullptr; }
+}  // namespace
+
+// The time setters below are the clock's only writers besides the frame loop.
+struct detail::ClockAccess {
+  static Engine::Clock* Get() { return g_current ? &g_current->clock_ : nullptr; }
+};
+namespace {
+Engine::Clock* ClockOrNull() { return detail::ClockAccess::Get(); }
 }  // namespace
 
 float Time::DeltaTime() { auto* c = ClockOrNull(); return c ? c->deltaTime : 0.0f; }
@@ -205,7 +228,16 @@ double Time::UnscaledTime() { auto* c = ClockOrNull(); return c ? c->unscaledTim
 double Time::RealtimeSinceStartup() { return g_current ? g_current->RealtimeNow() : 0.0; }
 float Time::FixedDeltaTime() { auto* c = ClockOrNull(); return c ? c->fixedDeltaTime : 0.02f; }
 float Time::TimeScale() { auto* c = ClockOrNull(); return c ? c->timeScale : 1.0f; }
-void Time::SetTimeScale(float s) { if (auto* c = ClockOrNull()) c->timeScale = s < 0 ? 0 : s; }
+void Time::SetTimeScale(float s) {
+  auto* c = ClockOrNull();
+  if (!c) return;
+  // A non-finite scale would make game time NaN or infinite for the rest of the run.
+  if (!std::isfinite(s)) {
+    Log::Error("Time scale " + std::to_string(s) + " ignored: not a finite number");
+    return;
+  }
+  c->timeScale = s < 0 ? 0 : s;
+}
 float Time::MaximumDeltaTime() { auto* c = ClockOrNull(); return c ? c->maximumDeltaTime : 1.0f / 3.0f; }
 void Time::SetMaximumDeltaTime(float s) { if (auto* c = ClockOrNull()) c->maximumDeltaTime = s > 0 ? s : c->maximumDeltaTime; }
 int64_t Time::FrameCount() { auto* c = ClockOrNull(); return c ? c->frameCount : 0; }
@@ -214,17 +246,17 @@ void Application::SetTargetFrameRate(int fps) { if (g_current) g_current->SetTar
 int Application::TargetFrameRate() { return g_current ? g_current->TargetFrameRate() : 60; }
 void Application::Quit() { if (g_current) g_current->RequestQuit(); }
 bool Application::IsQuitting() { return g_current && g_current->QuitRequested(); }
-bool Application::IsFocused() { return g_current && g_current->focused; }
+bool Application::IsFocused() { return g_current && g_current->Focused(); }
 const char* Application::PersistentDataPath() { return g_current ? g_current->dataDirText_.c_str() : ""; }
 
-void Screen::SetKeepAwake(bool k) { if (g_current) g_current->keepAwake = k; }
-bool Screen::KeepAwake() { return g_current && g_current->keepAwake; }
-int Screen::Width() { return g_current ? g_current->screenWidth : 1125; }
-int Screen::Height() { return g_current ? g_current->screenHeight : 2436; }
+void Screen::SetKeepAwake(bool k) { if (g_current) g_current->SetKeepAwake(k); }
+bool Screen::KeepAwake() { return g_current && g_current->KeepAwake(); }
+int Screen::Width() { return g_current ? g_current->ScreenWidth() : 1125; }
+int Screen::Height() { return g_current ? g_current->ScreenHeight() : 2436; }
 
 namespace {
 std::mt19937_64& Gen() {
-  if (g_current) return g_current->random;
+  if (g_current) return g_current->RandomGenerator();
   // Without an engine (plain unit tests of helpers) a local generator serves.
   static std::mt19937_64 fallback(0x5eed);
   return fallback;

@@ -12,7 +12,8 @@
 //   7. tweens advanced (subsystems' OnTweens)
 //   8. LateUpdate callbacks
 //   9. scene loads advanced
-//  10. deferred destruction
+//  10. deferred destruction; then the callbacks held back during it (trigger/contact exits of
+//      destroyed colliders, kill callbacks of tweens whose target went), then memory released
 //  11. render (subsystems' OnRender)
 //  12. frame pacing (real clock only)
 
@@ -37,6 +38,7 @@ class FileStore;
 class RoutineScheduler;
 class SceneManager;
 class Resources;
+namespace detail { struct ClockAccess; }
 
 /// A piece of the engine plugged into the frame loop (physics, input, tweens, network, render).
 class Subsystem {
@@ -46,8 +48,14 @@ class Subsystem {
   virtual void OnFixedStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
   virtual void OnTweens() {}
   virtual void OnRender() {}
-  /// An object is about to be destroyed: drop every pointer to it.
+  /// An object is about to be destroyed: drop every pointer to it. Runs inside a destruction
+  /// sweep: user callbacks this raises are held back for OnDestructionSettled.
   virtual void OnObjectDestroyed(Object& obj) { (void)obj; }
+  /// After a destruction sweep (frame step 10): deliver the user callbacks held back during it.
+  /// Destroyed objects still have their memory here (dead, every Ref empty).
+  virtual void OnDestructionSettled() {}
+  /// True while callbacks are held back for OnDestructionSettled.
+  virtual bool HoldsSettledCallbacks() const { return false; }
   /// True while work is in flight that quitting should wait for (bounded by the quit grace time).
   virtual bool KeepsQuitOpen() const { return false; }
   /// True while frames should be paced at real time even on the virtual clock (network in flight).
@@ -140,19 +148,31 @@ class Engine {
       double game = 0, unscaled = 0, real = 0;
     } segment;
   };
-  Clock& clock() { return clock_; }
+  /// The frame's times; changed only through engine::Time and the frame loop.
+  const Clock& clock() const { return clock_; }
   /// Real seconds since start (the virtual clock's count on the virtual clock).
   double RealtimeNow() const;
   void SetTargetFrameRate(int fps) { config_.targetFrameRate = fps > 0 ? fps : 60; }
   int TargetFrameRate() const { return config_.targetFrameRate; }
-  bool keepAwake = false;
-  bool focused = false;
-  int screenWidth, screenHeight;
-  std::mt19937_64 random;
+
+  /// Whether the game asks the screen to stay on (read by the window backend).
+  bool KeepAwake() const { return keepAwake_; }
+  void SetKeepAwake(bool keepAwake) { keepAwake_ = keepAwake; }
+  /// Whether the application has focus, as last reported by ReportFocus.
+  bool Focused() const { return focused_; }
+  /// Screen size in pixels (the configured size, or the window's once a window reports it).
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+  /// The generator behind engine::Random, seeded from the configuration.
+  std::mt19937_64& RandomGenerator() { return random_; }
 
  private:
+  friend struct detail::ClockAccess;
   void AdvanceClock();
   void Pace();
+  // Deferred destruction, held-back callbacks, again until quiet; then destroyed memory goes.
+  void SettleDestruction();
   void NotifyDestroyed(Object& obj);
   // Index loop: a subsystem may be added from inside a callback (it joins from the next phase).
   template <class F>
@@ -178,6 +198,10 @@ class Engine {
   std::chrono::steady_clock::time_point start_, lastFrame_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  bool keepAwake_ = false;
+  bool focused_ = false;
+  int screenWidth_, screenHeight_;
+  std::mt19937_64 random_;
   std::string dataDirText_;
   friend class Application;
 };
@@ -188,8 +212,17 @@ void DontDestroyOnLoad(GameObject& obj);
 void Destroy(GameObject& obj);
 void Destroy(Component& c);
 
+namespace detail {
+// What the find functions count: live, and enabled on an active object unless inactive ones are asked for.
+inline bool Findable(const GameObject& go, const Component& c, bool includeInactive) {
+  if (!c.IsAlive() || c.Destroyed()) return false;
+  return includeInactive || (go.ActiveInHierarchy() && c.Enabled());
+}
+}  // namespace detail
+
 /// First component of type T on an object active in the loaded scenes (or any object with
-/// includeInactive); nullptr when none. Components disabled themselves are skipped unless includeInactive.
+/// includeInactive); nullptr when none. Components disabled themselves are skipped unless
+/// includeInactive; destroyed ones always. The pointer is valid until that component is destroyed.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   Engine* e = Engine::TryCurrent();
@@ -199,7 +232,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     if (!includeInactive && !go.ActiveInHierarchy()) return true;
     for (auto& c : go.Components()) {
       if (auto* t = dynamic_cast<T*>(c.get())) {
-        if (!t->IsAlive()) continue;
+        if (!detail::Findable(go, *c, includeInactive)) continue;
         found = t;
         return false;
       }
@@ -208,6 +241,8 @@ T* FindObjectOfType(bool includeInactive = false) {
   });
   return found;
 }
+/// Every live component of type T on objects active in the loaded scenes (or any object with
+/// includeInactive), disabled ones included, in hierarchy order; destroyed ones are skipped.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
@@ -216,7 +251,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   e->world().ForEachObject([&](GameObject& go) {
     if (!includeInactive && !go.ActiveInHierarchy()) return true;
     for (auto& c : go.Components())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        if (c->IsAlive() && !c->Destroyed()) out.push_back(t);
     return true;
   });
   return out;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct SubscriberKey {
 
 namespace detail {
 uint64_t NextSubscriptionToken();
+/// Logs an exception a subscriber threw (the exception in flight); defined with the log.
+void ReportSubscriberError(std::exception_ptr error) noexcept;
 template <class M>
 SubscriberKey MakeKey(const void* obj, M m) {
   static_assert(sizeof(M) <= sizeof(SubscriberKey::fn));
@@ -44,6 +48,14 @@ class Event {
     k.token = detail::NextSubscriptionToken();
     entries_.push_back({k, std::move(fn)});
     return k;
+  }
+  /// Adds a lambda or other callable object (capture-less lambdas too, which would otherwise be
+  /// ambiguous with the function-pointer form); the returned key removes it again.
+  template <class F, std::enable_if_t<std::is_invocable_v<std::decay_t<F>&, Args...> &&
+                                          !std::is_same_v<std::decay_t<F>, Fn> &&
+                                          !std::is_pointer_v<std::decay_t<F>>, int> = 0>
+  SubscriberKey Add(F&& fn) {
+    return Add(Fn(std::forward<F>(fn)));
   }
   /// Adds `obj->m(...)`; removable with Remove(obj, m). Adding the same pair twice calls it twice.
   template <class C>
@@ -73,13 +85,18 @@ class Event {
   bool Remove(void (*f)(Args...)) { return Remove(detail::MakeKey(nullptr, f)); }
 
   /// Calls every subscriber in order of addition. Subscribers added during the call are not
-  /// called this time; removed ones are skipped. An exception propagates to the caller.
+  /// called this time; removed ones are skipped. A subscriber that throws is logged at the
+  /// exception kind and the later ones are still called.
   void Invoke(Args... args) const {
     if (entries_.empty()) return;
     std::vector<Entry> snapshot = entries_;
     for (auto& e : snapshot) {
       if (!Contains(e.key)) continue;
-      e.fn(args...);
+      try {
+        e.fn(args...);
+      } catch (...) {
+        detail::ReportSubscriberError(std::current_exception());
+      }
     }
   }
   void operator()(Args... args) const { Invoke(args...); }

@@ -64,11 +64,13 @@ class GameObject : public Object {
       return nullptr;
     }
   }
+  /// Every live component of type T, in order of addition (destroyed ones skipped, as GetComponent does).
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
   /// Depth-first search of this object and its descendants (active ones unless includeInactive).
@@ -93,6 +95,8 @@ class GameObject : public Object {
       if (T* c = t->gameObject().template GetComponent<T>()) return c;
     return nullptr;
   }
+  /// Every component in order of addition, destroyed ones included until the end of the frame.
+  /// The list and its pointers stay valid until a component is added or destroyed.
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   /// Sends a text message to every component's OnMessage; true when one handled it.
@@ -110,7 +114,8 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || ActiveInHierarchy())
       for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (!c->destroyed_)
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (Transform* child : transform_->Children())
       child->gameObject().template CollectInChildren<T>(out, includeInactive);
   }
@@ -123,6 +128,7 @@ class GameObject : public Object {
   bool pendingDestroy_ = false;
   bool dontDestroyOnLoad_ = false;
   bool dormant_ = false;     // built by a loader, not yet placed: no callbacks run
+  bool tearingDown_ = false; // its destruction is running (callbacks may reach it meanwhile)
   SceneData* scene_ = nullptr;  // for roots; children follow their root
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -11,11 +11,16 @@ namespace engine {
 
 class Object;
 
+template <class T>
+class Ref;
+
 namespace detail {
 /// Shared between an object and every reference to it; cleared when the object dies.
 struct Liveness {
   Object* object = nullptr;
 };
+/// The liveness block of `obj`, for engine code that keeps its own checked references.
+const std::shared_ptr<Liveness>& LivenessOf(const Object& obj);
 }  // namespace detail
 
 /// Identity, name and liveness shared by all engine objects. Not copyable.
@@ -31,22 +36,26 @@ class Object {
   /// False once the object is destroyed (or marked for destruction and then destroyed).
   bool IsAlive() const { return liveness_->object != nullptr; }
 
-  /// Internal: the liveness block references share.
-  const std::shared_ptr<detail::Liveness>& LivenessBlock() const { return liveness_; }
-
  protected:
   /// Marks the object dead for every reference; called by the engine when destroying.
   void MarkDead() { liveness_->object = nullptr; }
   friend class GameObject;
   friend class Engine;
+  friend const std::shared_ptr<detail::Liveness>& detail::LivenessOf(const Object& obj);
 
  private:
   uint64_t id_;
   std::shared_ptr<detail::Liveness> liveness_;
 };
 
+namespace detail {
+inline const std::shared_ptr<Liveness>& LivenessOf(const Object& obj) { return obj.liveness_; }
+}  // namespace detail
+
 /// A reference to an engine object that compares equal to nullptr once the object is
-/// destroyed. Cheap to copy; never keeps the object alive.
+/// destroyed. Cheap to copy; never keeps the object alive. The engine keeps every reference
+/// that can outlive its object in this form: liveness is read from the shared block, never
+/// from the object's memory.
 template <class T>
 class Ref {
  public:
@@ -64,7 +73,7 @@ class Ref {
   operator T*() const { return Get(); }
   void Reset(T* p = nullptr) {
     ptr_ = p;
-    if (p) block_ = static_cast<const Object*>(p)->LivenessBlock(); else block_.reset();
+    if (p) block_ = detail::LivenessOf(*p); else block_.reset();
   }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
   template <class U>

@@ -43,7 +43,10 @@ World::World() {
   survivors_->isSurvivorScene = true;
 }
 
-World::~World() { DestroyAll(); }
+World::~World() {
+  DestroyAll();
+  ReleaseDestroyed();
+}
 
 SceneData& World::CreateScene(std::string name) {
   scenes_.push_back(std::make_unique<SceneData>());
@@ -57,13 +60,13 @@ SceneData& World::CreateScene(std::string name) {
 std::vector<SceneData*> World::LoadedScenes() const {
   std::vector<SceneData*> out;
   for (auto& s : scenes_)
-    if (!s->isSurvivorScene) out.push_back(s.get());
+    if (!s->isSurvivorScene && !s->unloading) out.push_back(s.get());
   return out;
 }
 
 SceneData* World::FindScene(std::string_view name) const {
   for (auto& s : scenes_)
-    if (!s->isSurvivorScene && s->name == name) return s.get();
+    if (!s->isSurvivorScene && !s->unloading && s->name == name) return s.get();
   return nullptr;
 }
 
@@ -71,7 +74,6 @@ GameObject* World::CreateObject(std::string name, SceneData* scene, bool rect) {
   auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), rect));
   GameObject* raw = obj.get();
   objects_.emplace(raw, std::move(obj));
-  if (!scene) scene = active_ ? active_ : &CreateScene("Untitled");
   AddRoot(*raw, scene);
   return raw;
 }
@@ -92,12 +94,22 @@ void World::Activate(GameObject& root) {
     g->dormant_ = false;
     for (Transform* c : g->transform().Children()) stack.push_back(&c->gameObject());
   }
-  if (!root.transform().Parent() && !root.scene_) AddRoot(root, active_ ? active_ : &CreateScene("Untitled"));
+  if (!root.transform().Parent() && !root.scene_) AddRoot(root, nullptr);
   Wake(root);
 }
 
+SceneData* World::PlacementScene(SceneData* wanted) {
+  // A scene being unloaded takes no new objects: they would be orphaned when it goes (objects
+  // made by OnDisable/OnDestroy during a scene replace belong to the scene that replaces it).
+  if (wanted && !wanted->unloading) return wanted;
+  if (active_ && !active_->unloading) return active_;
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+    if (!(*it)->isSurvivorScene && !(*it)->unloading) return active_ = it->get();
+  return active_ = &CreateScene("Untitled");
+}
+
 void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
-  if (!scene) scene = active_ ? active_ : &CreateScene("Untitled");
+  scene = PlacementScene(scene);
   obj.scene_ = scene;
   auto& r = scene->roots;
   if (std::find(r.begin(), r.end(), &obj) != r.end()) return;
@@ -197,21 +209,29 @@ void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
 void World::Destroy(GameObject& obj) {
   if (obj.pendingDestroy_ || !obj.IsAlive()) return;
   obj.pendingDestroy_ = true;
-  destroyQueue_.push_back(&obj);
+  destroyQueue_.emplace_back(&obj);
 }
 
 void World::Destroy(Component& c) {
-  if (!c.IsAlive()) return;
-  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c) != componentDestroyQueue_.end()) return;
-  componentDestroyQueue_.push_back(&c);
+  if (!c.IsAlive() || c.destroyed_) return;
+  for (const Ref<Component>& q : componentDestroyQueue_)
+    if (q.Get() == &c) return;
+  componentDestroyQueue_.emplace_back(&c);
 }
 
 void World::DestroyImmediate(GameObject& obj) {
   if (!obj.IsAlive()) return;
+  // Inside a destruction's callbacks the hierarchy being torn down is half gone: tearing down
+  // (part of) it again from here would free what the outer call still walks.
+  if (sweepDepth_ > 0) {
+    Destroy(obj);
+    return;
+  }
   DestroyNow(obj);
 }
 
 void World::DestroyComponentNow(Component& c) {
+  ++sweepDepth_;
   StopComponent(c);
   if (c.awoken_ && !c.destroyed_) {
     c.destroyed_ = true;
@@ -223,16 +243,22 @@ void World::DestroyComponentNow(Component& c) {
     if (p == &c) p = nullptr;
   if (onObjectDestroyed) onObjectDestroyed(c);
   c.MarkDead();
+  --sweepDepth_;
 }
 
 void World::DestroyNow(GameObject& obj) {
-  if (objects_.find(&obj) == objects_.end()) return;
+  if (obj.tearingDown_ || objects_.find(&obj) == objects_.end()) return;
+  obj.tearingDown_ = true;
+  ++sweepDepth_;
   // Disable callbacks for the whole hierarchy first, then destroy callbacks, children first.
   if (obj.ActiveInHierarchy()) Sleep(obj);
   obj.pendingDestroy_ = true;
   obj.activeSelf_ = false;
-  std::vector<Transform*> children = obj.transform().children_;
-  for (Transform* child : children) DestroyNow(child->gameObject());
+  std::vector<Ref<GameObject>> children;
+  children.reserve(obj.transform().children_.size());
+  for (Transform* child : obj.transform().children_) children.emplace_back(&child->gameObject());
+  for (const Ref<GameObject>& child : children)
+    if (GameObject* g = child.Get()) DestroyNow(*g);
   for (size_t i = 0; i < obj.components_.size(); ++i) DestroyComponentNow(*obj.components_[i]);
   if (Transform* parent = obj.transform().parent_) {
     auto& s = parent->children_;
@@ -246,27 +272,39 @@ void World::DestroyNow(GameObject& obj) {
   }
   obj.transform().MarkDead();
   obj.MarkDead();
-  for (auto& q : destroyQueue_)
-    if (q == &obj) q = nullptr;
-  objects_.erase(&obj);
+  auto it = objects_.find(&obj);
+  graveyard_.push_back(std::move(it->second));
+  objects_.erase(it);
+  --sweepDepth_;
+}
+
+void World::ReleaseDestroyed() {
+  // Components first: their destructors may still look at their object.
+  componentGraveyard_.clear();
+  graveyard_.clear();
 }
 
 void World::FlushDestroyed() {
   // Destruction callbacks may queue more; loop until quiet.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> comps;
+    std::vector<Ref<Component>> comps;
     comps.swap(componentDestroyQueue_);
-    for (Component* c : comps) {
-      if (!c->IsAlive()) continue;
+    for (const Ref<Component>& ref : comps) {
+      Component* c = ref.Get();
+      if (!c || c->destroyed_) continue;
       GameObject& go = c->gameObject();
       DestroyComponentNow(*c);
       auto& list = go.components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+      auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+      if (it != list.end()) {
+        componentGraveyard_.push_back(std::move(*it));
+        list.erase(it);
+      }
     }
-    std::vector<GameObject*> objs;
+    std::vector<Ref<GameObject>> objs;
     objs.swap(destroyQueue_);
-    for (GameObject* g : objs)
-      if (g) DestroyNow(*g);
+    for (const Ref<GameObject>& ref : objs)
+      if (GameObject* g = ref.Get()) DestroyNow(*g);
   }
   if (tombstones_) {
     size_t w = 0;
@@ -282,21 +320,34 @@ void World::FlushDestroyed() {
 }
 
 void World::UnloadScene(SceneData& scene) {
-  std::vector<GameObject*> roots = scene.roots;
-  for (GameObject* g : roots) DestroyNow(*g);
+  if (scene.unloading || scene.isSurvivorScene) return;
+  scene.unloading = true;
   SceneData* gone = &scene;
-  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == gone; }), scenes_.end());
+  // Choose the next active scene first: callbacks of the dying objects may create objects.
   if (active_ == gone) {
     active_ = nullptr;
     for (auto& s : scenes_)
-      if (!s->isSurvivorScene) active_ = s.get();
+      if (!s->isSurvivorScene && !s->unloading) active_ = s.get();
   }
+  // Again while roots remain that are not already being torn down further up the stack.
+  for (bool more = true; more;) {
+    more = false;
+    std::vector<Ref<GameObject>> roots(scene.roots.begin(), scene.roots.end());
+    for (const Ref<GameObject>& r : roots)
+      if (GameObject* g = r.Get(); g && !g->tearingDown_) {
+        DestroyNow(*g);
+        more = true;
+      }
+  }
+  if (!scene.roots.empty()) return;  // a teardown further up the stack still removes its roots
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == gone; }), scenes_.end());
 }
 
 void World::DestroyAll() {
   for (SceneData* s : LoadedScenes()) UnloadScene(*s);
-  std::vector<GameObject*> roots = survivors_->roots;
-  for (GameObject* g : roots) DestroyNow(*g);
+  std::vector<Ref<GameObject>> roots(survivors_->roots.begin(), survivors_->roots.end());
+  for (const Ref<GameObject>& r : roots)
+    if (GameObject* g = r.Get()) DestroyNow(*g);
   // Dormant leftovers (a failed load cleans up itself; this is a last resort).
   while (!objects_.empty()) DestroyNow(*objects_.begin()->second);
   FlushDestroyed();

@@ -11,12 +11,15 @@
 
 namespace engine {
 
+namespace detail { struct WorldAccess; }
+
 /// One loaded scene: a name and its root objects in hierarchy order.
 struct SceneData {
   std::string name;
   int handle = 0;
   std::vector<GameObject*> roots;
   bool isSurvivorScene = false;  // holds the objects marked to survive scene loads
+  bool unloading = false;        // being torn down: objects made meanwhile go to the active scene
 };
 
 class World {
@@ -35,13 +38,20 @@ class World {
   /// Runs creation and enable callbacks for a dormant hierarchy (or a fresh one) now placed.
   void Activate(GameObject& root);
 
-  /// Marks for destruction at the end of the frame (children too). Safe to call twice.
+  /// Marks for destruction at the end of the frame (children too). Safe to call twice, and on
+  /// an object that is destroyed before the frame ends.
   void Destroy(GameObject& obj);
   void Destroy(Component& c);
-  /// Destroys at once: disable and destroy callbacks run now. Not while iterating its own callbacks.
+  /// Destroys at once: disable and destroy callbacks run now. Called from a callback of a
+  /// destruction already under way (OnDisable/OnDestroy, or what those raise), it is deferred
+  /// to the end of that destruction instead, so no object is torn down twice.
   void DestroyImmediate(GameObject& obj);
-  /// Destroys everything marked; called by the frame loop.
+  /// Destroys everything marked; called by the frame loop. Destroyed objects are dead (every
+  /// Ref reads empty) but their memory is kept until ReleaseDestroyed, so that callbacks held
+  /// back during the sweep can still name what was destroyed.
   void FlushDestroyed();
+  /// True while objects are marked for destruction and not yet destroyed.
+  bool HasPendingDestruction() const { return !destroyQueue_.empty() || !componentDestroyQueue_.empty(); }
 
   /// Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject& obj);
@@ -74,23 +84,31 @@ class World {
   void RunUpdate();
   void RunLateUpdate();
 
-  /// Called whenever a component stops (disabled, deactivated, destroyed): stops its routines.
-  std::function<void(Component&)> onComponentStopped;
-  /// Called once per destroyed object (components, transforms and scene objects), before memory goes.
-  std::function<void(Object&)> onObjectDestroyed;
-
   size_t ObjectCount() const { return objects_.size(); }
   size_t LiveComponentCount() const { return liveCount_; }
 
-  // Internal, for GameObject/Component.
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class Engine;
+  friend struct detail::WorldAccess;
+
+  // Hooks set by the engine.
+  std::function<void(Component&)> onComponentStopped;  // a component stopped: stop its routines
+  std::function<void(Object&)> onObjectDestroyed;      // once per destroyed object, before memory goes
+
+  // Mutators behind the public surface of GameObject, Component, Transform and the loaders.
   void OnParentChanged(GameObject& obj, bool wasActive);
   void AttachComponent(GameObject& obj, std::unique_ptr<Component> c);
   void SetComponentEnabled(Component& c, bool enabled);
   void SetObjectActive(GameObject& obj, bool active);
   void RemoveRoot(GameObject& obj);
   void AddRoot(GameObject& obj, SceneData* scene, int index = -1);
+  SceneData* PlacementScene(SceneData* wanted);
+  /// Frees the memory of objects destroyed since the last call (after held-back callbacks ran).
+  void ReleaseDestroyed();
 
- private:
   void Wake(GameObject& obj);               // Awake + OnEnable for the active part of a hierarchy
   void WakeComponent(Component& c);
   void Sleep(GameObject& obj);              // OnDisable for a hierarchy that stops being active
@@ -108,8 +126,13 @@ class World {
 
   std::vector<Component*> updateList_;      // live components, in order of becoming live
   std::vector<Component*> pendingStart_;    // live, Start not yet run
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Checked references: a queued object may be destroyed some other way before the flush, and
+  // its address reused by an object made meanwhile.
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  int sweepDepth_ = 0;  // > 0 while destruction callbacks run
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;  // dead, memory kept until released
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
   size_t liveCount_ = 0;
   bool tombstones_ = false;
   bool dormantAllowed_ = false;

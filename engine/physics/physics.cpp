@@ -62,6 +62,8 @@ PhysicsWorld& PhysicsWorld::Ensure(Engine& engine) {
 
 void PhysicsWorld::OnFixedStep(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
 void PhysicsWorld::OnObjectDestroyed(Object& obj) { impl_->Forget(obj); }
+void PhysicsWorld::OnDestructionSettled() { impl_->DeliverHeld(); }
+bool PhysicsWorld::HoldsSettledCallbacks() const { return impl_->HoldsExits(); }
 Vec3 PhysicsWorld::Gravity() const { return impl_->Gravity(); }
 void PhysicsWorld::SetGravity(Vec3 gravity) { impl_->SetGravity(gravity); }
 bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->LayersCollide(a, b); }

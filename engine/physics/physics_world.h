@@ -39,7 +39,11 @@ class PhysicsWorld : public Subsystem {
   static PhysicsWorld& Ensure(Engine& engine);
 
   void OnFixedStep(float fixedDeltaTime) override;
+  /// Ends the touches of a destroyed collider; the survivors' exit callbacks are held back.
   void OnObjectDestroyed(Object& obj) override;
+  /// Delivers the exits held back during a destruction sweep (the destroyed side is passed dead).
+  void OnDestructionSettled() override;
+  bool HoldsSettledCallbacks() const override;
 
   /// Gravity in m/s^2 acting on dynamic bodies that use it.
   Vec3 Gravity() const;

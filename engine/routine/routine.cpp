@@ -46,7 +46,14 @@ void SuspendOn(Routine::Handle h, WaitKind kind, double until, std::function<boo
 bool Routine::Awaiter::await_suspend(Handle parent) {
   detail::RoutineState* ps = parent.promise().state;
   Component* owner = ps->owner.Get();
-  if (!owner || !child->Valid()) return false;
+  // Stopped meanwhile (the routine disabled or destroyed its own component, or deactivated its
+  // object): the child never starts, and the parent suspends for good; going on would run code
+  // of a stopped routine, perhaps on a freed owner.
+  if (ps->stopped || !owner || !owner->IsActiveAndEnabled()) {
+    ps->stopped = true;
+    return true;
+  }
+  if (!child->Valid()) return false;
   RoutineHandle h = ps->scheduler->Start(*owner, std::move(*child));
   if (ps->stopped) return true;      // the child stopped us: suspend and never come back
   if (!h.IsRunning()) return false;  // ended at once: go on without a frame's wait
@@ -78,7 +85,6 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   s->handle.promise().state = s.get();
   s->scheduler = this;
   s->owner = &owner;
-  s->ownerRaw = &owner;
   live_.push_back(s);
   Resume(*s);
   return RoutineHandle(s);
@@ -141,7 +147,7 @@ void RoutineScheduler::StopAll(const Component& owner) {
   // Index loop: destroying a routine's locals may run destructors that start or stop others.
   for (size_t i = 0; i < live_.size(); ++i) {
     auto s = live_[i];
-    if (s->ownerRaw == &owner && s->IsRunning()) Stop(s);
+    if (s->owner.Get() == &owner && s->IsRunning()) Stop(s);
   }
 }
 
@@ -165,11 +171,12 @@ void RoutineScheduler::ResumeDue() {
     detail::RoutineState* s = live_[i].get();
     if (!s->IsRunning() || s->running) continue;
     bool due = false;
-    try {
-      due = Due(*s);
-    } catch (const std::exception& e) {
-      detail::LogCaught("routine wait condition", &e);
-      due = true;
+    // A wait condition that throws ends its routine: resuming would treat the failure as
+    // "satisfied", and letting it out would break the frame.
+    if (!Guarded("routine wait condition", [&] { due = Due(*s); })) {
+      auto keep = live_[i];  // stopping runs destructors that may start routines (and grow the list)
+      Stop(keep);
+      continue;
     }
     if (due) Resume(*s);
   }

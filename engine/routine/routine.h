@@ -185,7 +185,6 @@ struct RoutineState {
   Routine::Handle handle{};
   RoutineScheduler* scheduler = nullptr;
   Ref<Component> owner;
-  Component* ownerRaw = nullptr;  // identity for stop-all, valid while owner lives
   WaitKind wait = WaitKind::None;
   int64_t suspendedFrame = 0;
   double until = 0;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/detail/world_access.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -71,7 +72,7 @@ std::vector<GameObject*> SceneManager::Build(const Json& sceneJson, const std::s
     b.Abort();
     throw;
   }
-  for (GameObject* g : roots) world_.AddRoot(*g, &scene);
+  for (GameObject* g : roots) detail::WorldAccess::AddRoot(world_, *g, &scene);
   return roots;
 }
 
@@ -89,13 +90,16 @@ bool SceneManager::Activate(const std::string& name, Json& json, LoadSceneMode m
   }
   if (mode == LoadSceneMode::Single) {
     beforeReplace_.Invoke();
+    // The new scene is active before the old ones go, so that objects their OnDisable/OnDestroy
+    // create belong to it.
+    world_.SetActiveScene(staging);
     for (SceneData* s : world_.LoadedScenes())
       if (s != staging) world_.UnloadScene(*s);
-    world_.SetActiveScene(staging);
   }
   for (GameObject* g : roots)
     if (g->IsAlive()) world_.Activate(*g);
   Log::Info("Scene loaded: " + name);
+  // Listeners are guarded one by one (Event::Invoke): a throwing one is logged, the load stands.
   loaded_.Invoke(name);
   return true;
 }
@@ -157,17 +161,23 @@ void SceneManager::Advance() {
       case 1:  // held back until activation is allowed
         if (!o.allowActivation_) break;
         {
+          // Whatever happens inside, the activation is attempted once: a second attempt would
+          // build the scene again.
+          o.stage_ = 2;
           std::string err;
-          if (!Activate(o.sceneName_, *o.parsed_, o.mode_, &err)) {
+          bool built = false;
+          if (!Guarded("scene activation", [&] { built = Activate(o.sceneName_, *o.parsed_, o.mode_, &err); }))
+            err = "an exception escaped activation of '" + o.sceneName_ + "'";
+          if (!built) {
             Log::Error("Scene load failed: " + err);
             o.failed_ = o.done_ = true;
             o.progress_ = 1;
+            o.parsed_.reset();
             break;
           }
         }
         o.parsed_.reset();
         o.progress_ = 1;
-        o.stage_ = 2;
         o.activatedFrame_ = Time::FrameCount();
         break;
       case 2:  // done one frame after activation

@@ -1,5 +1,6 @@
 #include "engine/scene/template.h"
 
+#include "engine/core/detail/world_access.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/detail/hierarchy.h"
@@ -27,7 +28,7 @@ GameObject* BuildAndPlace(const Json& root, const std::string& label, Transform*
   go->SetName(go->Name() + "(Clone)");
   if (beforeActivate) beforeActivate(*go);
   if (parent) go->transform().SetParent(parent, false);
-  else e.world().AddRoot(*go, e.world().ActiveScene());
+  else detail::WorldAccess::AddRoot(e.world(), *go, e.world().ActiveScene());
   e.world().Activate(*go);
   return go;
 }
@@ -48,7 +49,7 @@ GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation
   Json j = w.Write();
   return BuildAndPlace(j, "copy of '" + original.Name() + "'", nullptr, std::move(w.externals), [&](GameObject& go) {
     if (parent) go.transform().SetParent(parent, false);
-    else Engine::Current().world().AddRoot(go, Engine::Current().world().ActiveScene());
+    else detail::WorldAccess::AddRoot(Engine::Current().world(), go, Engine::Current().world().ActiveScene());
     go.transform().SetPosition(position);
     go.transform().SetRotation(rotation);
   });

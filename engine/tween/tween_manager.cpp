@@ -143,13 +143,13 @@ detail::NewTween TweenManager::Create(const detail::TweenDesc& desc) {
   s.ease = desc.ease == Ease::Unset ? (defaults_.ease == Ease::Unset ? Ease::OutQuad : defaults_.ease) : desc.ease;
   if (desc.shape == Shape::Sequence) s.p.seq = {detail::kNoSlot, detail::kNoSlot, 0.0f, -1.0f};
   if (desc.writes) {
-    x.liveHold = desc.writes->LivenessBlock();
+    x.liveHold = detail::LivenessOf(*desc.writes);
     s.live = x.liveHold.get();
     TrackBlock(s.live, +1);
   }
   if (desc.target) {
     x.target = desc.target;
-    x.targetHold = desc.target->LivenessBlock();
+    x.targetHold = detail::LivenessOf(*desc.target);
     if (x.targetHold.get() != s.live) TrackBlock(x.targetHold.get(), +1);
   }
   active_.push_back(index);
@@ -649,7 +649,7 @@ bool TweenManager::CheckLive(uint32_t index) {
 }
 
 void TweenManager::OnObjectDestroyed(Object& obj) {
-  detail::Liveness* block = obj.LivenessBlock().get();
+  detail::Liveness* block = detail::LivenessOf(obj).get();
   auto it = watched_.find(block);
   if (it == watched_.end()) return;
   if (it->second > 0) {
@@ -657,10 +657,24 @@ void TweenManager::OnObjectDestroyed(Object& obj) {
     for (uint32_t i = 0; i < end; ++i) {
       TweenSlot& s = SlotOf(i);
       if (s.state != SlotState::Alive) continue;
-      if (s.live == block || ExtraOf(i).targetHold.get() == block) KillSlot(i, true);
+      if (s.live != block && ExtraOf(i).targetHold.get() != block) continue;
+      // User code must not run inside the sweep: the callback waits for OnDestructionSettled.
+      KillSlot(i, false);
+      std::function<void()>& onKill = ExtraOf(i).on[detail::kOnKill];
+      if (onKill) heldKills_.push_back(std::move(onKill));
+      onKill = nullptr;
     }
   }
-  watched_.erase(block);  // callbacks may have rehashed the map: look it up again
+  watched_.erase(block);
+}
+
+void TweenManager::OnDestructionSettled() {
+  // Swap out first: a callback may destroy more objects and hold back more kills.
+  std::vector<std::function<void()>> kills;
+  kills.swap(heldKills_);
+  ++callbackDepth_;
+  for (auto& fn : kills) Guarded("tween callback", fn);
+  --callbackDepth_;
 }
 
 // =============================================================================================
@@ -670,6 +684,8 @@ void TweenManager::OnObjectDestroyed(Object& obj) {
 bool TweenManager::CompleteSlot(uint32_t index, bool withCallbacks) {
   TweenSlot& s = SlotOf(index);
   if (s.state != SlotState::Alive || s.loops < 0 || (s.flags & detail::kNested)) return false;
+  // Already at its end, inside its own end callbacks: completing again would repeat them.
+  if (s.flags & detail::kCompleted) return false;
   const uint32_t gen = s.generation;
   s.delayLeft = 0;
   if (!(s.flags & detail::kStarted) && !Startup(index, withCallbacks)) return false;

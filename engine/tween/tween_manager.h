@@ -95,8 +95,12 @@ class TweenManager : public Subsystem {
 
   /// The engine's tweens phase: Update with this frame's scaled and unscaled time.
   void OnTweens() override;
-  /// Kills (with OnKill) every tween whose target or written object is `obj`.
+  /// Kills every tween whose target or written object is `obj`; their OnKill callbacks are held
+  /// back until the destruction sweep is over (OnDestructionSettled).
   void OnObjectDestroyed(Object& obj) override;
+  /// Runs the OnKill callbacks held back during a destruction sweep, in the order of the kills.
+  void OnDestructionSettled() override;
+  bool HoldsSettledCallbacks() const override { return !heldKills_.empty(); }
 
   // ---- internal, for the facade and the handles ---------------------------------------------
   /// Makes a tween from `desc`; it starts moving at the next update.
@@ -171,6 +175,7 @@ class TweenManager : public Subsystem {
   std::vector<uint32_t> active_;  // top-level tweens in creation order (dead ones until compaction)
   std::vector<uint32_t> graveyard_;  // dead tweens waiting to be recycled (reused storage)
   std::vector<uint8_t> leaving_;     // per slot: why it leaves the active list (kStays: it does not)
+  std::vector<std::function<void()>> heldKills_;  // OnKill of tweens killed by a destruction sweep
   size_t leavingCount_ = 0;
   std::unordered_map<detail::Liveness*, int> watched_;  // blocks of targets and written objects → live tweens
   uint32_t serial_;

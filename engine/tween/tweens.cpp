@@ -347,7 +347,7 @@ void TweenOps::SetTarget(const TweenRef& r, const Object* target) {
     x.liveHold.reset();
   }
   x.target = target;
-  x.targetHold = target ? target->LivenessBlock() : nullptr;
+  x.targetHold = target ? detail::LivenessOf(*target) : nullptr;
   if (valueTween && x.targetHold) {
     x.liveHold = x.targetHold;
     s.live = x.liveHold.get();

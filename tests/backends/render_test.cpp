@@ -52,8 +52,8 @@ class RenderTest : public WindowFixture {
 };
 
 TEST_F(RenderTest, ScreenSizeIsTheWindowsDrawableSize) {
-  EXPECT_EQ(engine_->screenWidth, kWidth);
-  EXPECT_EQ(engine_->screenHeight, kHeight);
+  EXPECT_EQ(engine_->ScreenWidth(), kWidth);
+  EXPECT_EQ(engine_->ScreenHeight(), kHeight);
 }
 
 TEST_F(RenderTest, FullScreenImageAndCornerImage) {

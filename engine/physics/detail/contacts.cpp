@@ -306,21 +306,33 @@ void WorldImpl::Deliver(std::vector<PendingEvent>& events) {
   deliveringIndex_ = savedIndex;
 }
 
-void WorldImpl::DeliverToSurvivor(PendingEvent& e, const Collider& dying) {
-  DeliverSide(e, e.a.collider.Get() != &dying);
+void WorldImpl::HoldForSurvivor(const PendingEvent& e, Collider& dying) {
+  HeldExit h;
+  h.event = e;
+  h.toA = e.a.collider.Get() != &dying;
+  h.gone = &dying;
+  held_.push_back(std::move(h));
 }
 
-void WorldImpl::DeliverSide(PendingEvent& e, bool toA) {
+void WorldImpl::DeliverHeld() {
+  // Swap out first: an exit callback may destroy more colliders, whose exits join the next round.
+  std::vector<HeldExit> batch;
+  batch.swap(held_);
+  for (HeldExit& h : batch) DeliverSide(h.event, h.toA, h.gone);
+}
+
+void WorldImpl::DeliverSide(PendingEvent& e, bool toA, Collider* gone) {
   using Kind = PendingEvent::Kind;
   EventSide& self = toA ? e.a : e.b;
   EventSide& other = toA ? e.b : e.a;
   Collider* me = self.collider.Get();
-  if (!me || !other.collider) return;
+  auto otherCollider = [&]() -> Collider* { return other.collider ? other.collider.Get() : gone; };
+  if (!me || !otherCollider()) return;
 
   Collision collision;
   const bool contact = e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit;
   if (contact) {
-    collision.collider = other.collider.Get();
+    collision.collider = otherCollider();
     collision.rigidbody = other.body.Get();
     collision.relativeVelocity = other.velocity - self.velocity;
     collision.contacts.reserve(e.contacts.size());
@@ -338,7 +350,7 @@ void WorldImpl::DeliverSide(PendingEvent& e, bool toA) {
   static const char* const kNames[] = {"OnTriggerEnter", "OnTriggerExit", "OnCollisionEnter", "OnCollisionExit"};
   const char* name = kNames[static_cast<int>(e.kind)];
   auto call = [&](Component& c) {
-    Collider* o = other.collider.Get();
+    Collider* o = otherCollider();
     if (!o) return;  // destroyed by an earlier callback
     switch (e.kind) {
       case Kind::TriggerEnter: c.OnTriggerEnter(*o); break;

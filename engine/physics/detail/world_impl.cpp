@@ -256,7 +256,7 @@ void WorldImpl::Forget(Object& obj) {
         PendingEvent& e = (*delivering_)[i];
         if (e.a.collider.Get() != c && e.b.collider.Get() != c) continue;
         bool isEnd = e.kind == PendingEvent::Kind::TriggerExit || e.kind == PendingEvent::Kind::CollisionExit;
-        if (isEnd) DeliverToSurvivor(e, *c);
+        if (isEnd) HoldForSurvivor(e, *c);
         else dropped.push_back({e.a.collider.Get(), e.b.collider.Get()});
         e.a.collider.Reset();
         e.b.collider.Reset();
@@ -278,7 +278,7 @@ void WorldImpl::Forget(Object& obj) {
                (p.first == e.b.collider.Get() && p.second == e.a.collider.Get());
       };
       if (std::find_if(dropped.begin(), dropped.end(), same) != dropped.end()) continue;
-      DeliverToSurvivor(e, *c);
+      HoldForSurvivor(e, *c);
     }
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&obj)) {
     if (rb->state_) Detach(*rb);

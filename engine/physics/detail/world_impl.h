@@ -156,6 +156,9 @@ class WorldImpl {
   void Detach(Rigidbody& rb);
   void BodyChanged(BodyState& b, bool kinematicChanged);
   void Forget(Object& obj);
+  /// Delivers the exits Forget held back (after the destruction sweep).
+  void DeliverHeld();
+  bool HoldsExits() const { return !held_.empty(); }
 
   // Frame.
   void Step(float dt);
@@ -207,8 +210,10 @@ class WorldImpl {
   EventSide SideOf(ColliderState& s) const;
   void Deliver(std::vector<PendingEvent>& events);
   /// Delivers to one side (both the collider's object and its body's object).
-  void DeliverSide(PendingEvent& e, bool toA);
-  void DeliverToSurvivor(PendingEvent& e, const Collider& dying);
+  /// `gone` stands in for the other side when that collider was destroyed (dead, memory kept).
+  void DeliverSide(PendingEvent& e, bool toA, Collider* gone = nullptr);
+  /// Holds back the survivor's side of an event whose other side `dying` is being destroyed.
+  void HoldForSurvivor(const PendingEvent& e, Collider& dying);
   void WriteBack();
 
   static uint64_t Key(const ColliderState& a, const ColliderState& b) {
@@ -242,6 +247,14 @@ class WorldImpl {
   std::vector<std::unique_ptr<btCollisionShape>> retired_;  ///< shapes Bullet may still point at until the next sync
   // The events being delivered, so that destroying a collider mid-delivery can settle its events.
   std::vector<PendingEvent>* delivering_ = nullptr;
+  // Survivors' exits of colliders destroyed in a sweep, delivered after it: user code must not
+  // run while a hierarchy is half torn down.
+  struct HeldExit {
+    PendingEvent event;
+    bool toA = true;
+    Collider* gone = nullptr;  // the destroyed side; its memory outlives the delivery
+  };
+  std::vector<HeldExit> held_;
   size_t deliveringIndex_ = 0;
   // Scratch reused every step.
   std::vector<uint64_t> newPairs_;
