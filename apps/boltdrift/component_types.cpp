@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "framework/analytics/register_components.h"
 #include "framework/utilities/register_components.h"
+#include "game/board/register.h"
 #include "game/register_components.h"
 #include "partners/olvanta/register_components.h"
 #include "shell/register_components.h"
@@ -38,6 +39,8 @@ void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAn
   Qarv::Vantle::UI::RegisterComponents(engine.Registry());
   // The puzzle: pieces, screws, obstacles, the level controller and its feedback, touch input.
   game::RegisterComponents(engine.Registry());
+  // Level scenes name their boards compactly; they are expanded before the scene is built.
+  game::board::Install(engine);
 }
 
 }  // namespace boltdrift
