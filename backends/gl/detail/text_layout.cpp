@@ -100,9 +100,9 @@ std::vector<GlyphQuad> LayoutText(const Font& font, const BakedFont& baked, cons
     float pen = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - line.width) * 0.5f : rect.xMax() - line.width;
     for (size_t i = line.begin; i < line.end; ++i) {
       const Char& c = chars[i];
-      const uint32_t cp = Font::Drawable(c.cp);
-      if (cp != ' ') {
-        const stbtt_bakedchar& g = baked.chars[cp - kFirstCodepoint];
+      const size_t slot = font.Slot(c.cp);
+      if (c.cp != ' ' && slot < baked.chars.size()) {
+        const stbtt_packedchar& g = baked.chars[slot];
         GlyphQuad q;
         const float w = static_cast<float>(g.x1 - g.x0) * k, h = static_cast<float>(g.y1 - g.y0) * k;
         const float glyphTop = baseline - g.yoff * k;
