@@ -1,6 +1,9 @@
 #include "engine/core/field_archive.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <utility>
 
 namespace engine {
 namespace detail {
@@ -11,7 +14,63 @@ namespace detail {
 
 float ReadFloat(const Json& j) {
   if (!j.is_number()) ThrowType("a number", j);
-  return j.get<float>();
+  double d = j.get<double>();
+  // Beyond float range the value would silently become infinity.
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw FieldError("expected a number within single-precision range, got " + j.dump());
+  return static_cast<float>(d);
+}
+
+namespace {
+[[noreturn]] void ThrowRange(const Json& j, const std::string& lo, const std::string& hi) {
+  throw FieldError("expected a whole number from " + lo + " to " + hi + ", got " +
+                   (j.is_number() ? j.dump() : std::string(j.type_name())));
+}
+
+// The value as a signed or an unsigned 64-bit whole number; false when it is neither (text,
+// fraction, NaN, infinity, or a float beyond 64 bits). Floats are range-checked before the cast:
+// casting 1e308 to an integer is undefined.
+bool Whole(const Json& j, int64_t& s, uint64_t& u, bool& isUnsigned) {
+  if (j.is_number_unsigned()) { u = j.get<uint64_t>(); isUnsigned = true; return true; }
+  if (j.is_number_integer()) { s = j.get<int64_t>(); isUnsigned = false; return true; }
+  if (!j.is_number_float()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || d != std::trunc(d)) return false;
+  constexpr double kTwo63 = 9223372036854775808.0, kTwo64 = 18446744073709551616.0;
+  if (d >= -kTwo63 && d < kTwo63) { s = static_cast<int64_t>(d); isUnsigned = false; return true; }
+  if (d >= 0 && d < kTwo64) { u = static_cast<uint64_t>(d); isUnsigned = true; return true; }
+  return false;
+}
+}  // namespace
+
+int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi) {
+  if (!j.is_number()) ThrowType("an integer", j);
+  int64_t s = 0;
+  uint64_t u = 0;
+  bool isUnsigned = false;
+  bool ok = Whole(j, s, u, isUnsigned);
+  if (ok && isUnsigned) {
+    ok = std::cmp_less_equal(u, hi) && std::cmp_greater_equal(u, lo);
+    s = static_cast<int64_t>(u);
+  } else if (ok) {
+    ok = s >= lo && s <= hi;
+  }
+  if (!ok) ThrowRange(j, std::to_string(lo), std::to_string(hi));
+  return s;
+}
+
+uint64_t ReadUnsigned(const Json& j, uint64_t hi) {
+  if (!j.is_number()) ThrowType("an integer", j);
+  int64_t s = 0;
+  uint64_t u = 0;
+  bool isUnsigned = false;
+  bool ok = Whole(j, s, u, isUnsigned);
+  if (ok && !isUnsigned) {
+    ok = s >= 0;
+    u = static_cast<uint64_t>(s);
+  }
+  if (!ok || u > hi) ThrowRange(j, "0", std::to_string(hi));
+  return u;
 }
 
 namespace {

@@ -10,12 +10,14 @@
 //   }
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -56,11 +58,20 @@ class RefResolver {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+/// The values a field accepts, both ends included: `a("Size", size, FieldLimits<int32_t>{0, 10000})`.
+template <class T>
+struct FieldLimits {
+  T min, max;
+};
+
 class FieldArchive {
  public:
   enum class Mode { Read, Write };
   FieldArchive(Mode mode, Json& node, RefResolver* resolver, std::string context = {})
       : mode_(mode), node_(&node), resolver_(resolver), context_(std::move(context)) {}
+  /// A reading archive over JSON it never changes (no copy of the node is needed).
+  FieldArchive(const Json& node, RefResolver* resolver, std::string context = {})
+      : mode_(Mode::Read), node_(const_cast<Json*>(&node)), resolver_(resolver), context_(std::move(context)) {}
 
   bool Reading() const { return mode_ == Mode::Read; }
   bool Writing() const { return mode_ == Mode::Write; }
@@ -87,6 +98,19 @@ class FieldArchive {
     }
   }
 
+  /// As above, and a read value outside `limits` throws FieldError naming the field and the limits
+  /// (the value is left unchanged then).
+  template <class T>
+  void operator()(const char* name, T& value, FieldLimits<T> limits) {
+    if (!Reading() || !node_->is_object() || !node_->contains(name)) return (*this)(name, value);
+    T read = value;
+    (*this)(name, read);
+    if (!(read >= limits.min && read <= limits.max))
+      throw FieldError(std::string("field '") + name + "': " + Json(read).dump() + " is outside the limits " +
+                       Json(limits.min).dump() + " to " + Json(limits.max).dump());
+    value = read;
+  }
+
  private:
   Mode mode_;
   Json* node_;
@@ -97,6 +121,19 @@ class FieldArchive {
 namespace detail {
 [[noreturn]] void ThrowType(const char* expected, const Json& got);
 float ReadFloat(const Json& j);
+/// The whole number `j` holds when it lies in [lo, hi] (an integral float such as 3.0 counts);
+/// anything else, 1e308 and NaN included, throws FieldError naming the range.
+int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi);
+uint64_t ReadUnsigned(const Json& j, uint64_t hi);
+
+template <class T>
+T ReadWhole(const Json& j) {
+  if constexpr (std::is_signed_v<T>) {
+    return static_cast<T>(ReadInteger(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  } else {
+    return static_cast<T>(ReadUnsigned(j, std::numeric_limits<T>::max()));
+  }
+}
 }  // namespace detail
 
 // ---- codecs -------------------------------------------------------------------------------
@@ -112,20 +149,19 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static void Read(const Json& j, T& v, FieldArchive&) {
-    if (j.is_number_integer()) v = j.get<T>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
-      v = static_cast<T>(j.get<double>());
-    else detail::ThrowType("an integer", j);
-  }
+  static void Read(const Json& j, T& v, FieldArchive&) { v = detail::ReadWhole<T>(j); }
   static Json Write(T v, FieldArchive&) { return v; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& j, T& v, FieldArchive&) {
-    if (!j.is_number()) detail::ThrowType("a number", j);
-    v = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      v = detail::ReadFloat(j);
+    } else {
+      if (!j.is_number()) detail::ThrowType("a number", j);
+      v = j.get<T>();
+    }
   }
   static Json Write(T v, FieldArchive&) { return v; }
 };
@@ -134,7 +170,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(const Json& j, T& v, FieldArchive&) {
     if (!j.is_number_integer()) detail::ThrowType("an enumeration number", j);
-    v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    v = static_cast<T>(detail::ReadWhole<std::underlying_type_t<T>>(j));
   }
   static Json Write(T v, FieldArchive&) { return static_cast<std::underlying_type_t<T>>(v); }
 };
@@ -232,8 +268,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<O
                                       std::is_same_v<decltype(std::declval<T&>().Fields(std::declval<FieldArchive&>())), void>>> {
   static void Read(const Json& j, T& v, FieldArchive& a) {
     if (!j.is_object()) detail::ThrowType("an object", j);
-    Json copy = j;
-    FieldArchive inner(FieldArchive::Mode::Read, copy, a.Resolver(), a.Context());
+    FieldArchive inner(j, a.Resolver(), a.Context());
     v.Fields(inner);
   }
   static Json Write(const T& v, FieldArchive& a) {

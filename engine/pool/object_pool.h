@@ -31,7 +31,7 @@ class ObjectPool {
   using ActionFn = std::function<void(T&)>;
 
   /// A pool that makes elements with `create`. The callbacks may be empty. `defaultCapacity`
-  /// only reserves room; `maxSize` is how many given-back elements are kept (at least 1, else
+  /// only reserves room (4096 elements at most); `maxSize` is how many given-back elements are kept (at least 1, else
   /// std::invalid_argument). With `collectionCheck`, giving back an element the pool already
   /// holds throws std::invalid_argument.
   ObjectPool(CreateFn create, ActionFn onGet = {}, ActionFn onRelease = {}, ActionFn onDestroy = {},
@@ -44,7 +44,8 @@ class ObjectPool {
         maxSize_(maxSize) {
     if (!create_) throw std::invalid_argument("ObjectPool: a create function is required");
     if (maxSize <= 0) throw std::invalid_argument("ObjectPool: the maximum size must be above 0, got " + std::to_string(maxSize));
-    kept_.reserve(static_cast<size_t>(std::clamp(defaultCapacity, 0, maxSize)));
+    // Reserving is only a head start; a huge capacity must not allocate up front.
+    kept_.reserve(static_cast<size_t>(std::clamp(defaultCapacity, 0, std::min(maxSize, kMaxReserve))));
   }
   ObjectPool(const ObjectPool&) = delete;
   ObjectPool& operator=(const ObjectPool&) = delete;
@@ -100,6 +101,7 @@ class ObjectPool {
     return element;
   }
 
+  static constexpr int kMaxReserve = 4096;
   CreateFn create_;
   ActionFn onGet_, onRelease_, onDestroy_;
   bool collectionCheck_;

@@ -107,15 +107,15 @@ void ParticleEffect::Fields(FieldArchive& a) {
   Component::Fields(a);
   a("looping", looping_);
   a("duration", duration_);
-  a("burstCount", burstCount_);
-  a("rateOverTime", rateOverTime_);
+  a("burstCount", burstCount_, FieldLimits<int>{0, kParticleLimit});
+  a("rateOverTime", rateOverTime_, FieldLimits<float>{0, kRateLimit});
   a("startColor", startColor_);
   a("startLifetime", startLifetime_);
   a("startSpeed", startSpeed_);
   a("startSize", startSize_);
   a("gravityModifier", gravityModifier_);
   a("playOnAwake", playOnAwake_);
-  a("maxParticles", maxParticles_);
+  a("maxParticles", maxParticles_, FieldLimits<int>{0, kParticleLimit});
   a("material", material_);
   if (a.Reading()) Sanitize();
 }

@@ -30,6 +30,10 @@ struct Particle {
 /// until its last particle has died, a stopped one no longer counts as playing at once.
 class ParticleEffect : public Component {
  public:
+  /// The most live particles an effect may be authored to hold, and the largest authored burst.
+  static constexpr int kParticleLimit = 100000;
+  /// The largest authored steady rate, particles per second.
+  static constexpr float kRateLimit = 100000;
   /// Starts emitting from the beginning of a cycle (the first burst is emitted now). Does
   /// nothing while already playing.
   void Play();

@@ -91,8 +91,9 @@ Asset* Resources::LoadAsset(const std::string& name, const std::string& /*typeNa
   try {
     if (auto* t = dynamic_cast<Template*>(asset.get())) {
       if (!j.is_object()) throw FieldError("a template's root must be an object");
-      t->SetRoot(j);
+      t->SetRoot(std::move(j));
     } else {
+      if (!j.is_object()) throw FieldError(std::string("a data asset must be an object, got ") + j.type_name());
       AssetResolver resolver(*this);
       FieldArchive a(FieldArchive::Mode::Read, j, &resolver, label);
       asset->Fields(a);

@@ -7,7 +7,7 @@ namespace Qarv::Vantle::Utilities {
 void ObjectPooler::Pool::Fields(engine::FieldArchive& a) {
   a("Tag", Tag);
   a("Template", Template);
-  a("Size", Size);
+  a("Size", Size, detail::kPoolSizeLimits);
 }
 
 void ObjectPooler::Fields(engine::FieldArchive& a) {

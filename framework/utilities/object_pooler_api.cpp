@@ -2,14 +2,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/stop_signal.h"
+#include "framework/utilities/detail/pool_support.h"
 
 namespace Qarv::Vantle::Utilities {
 
 void ObjectPoolerAPI::PoolClass::Fields(engine::FieldArchive& a) {
   a("tag", tag);
   a("template", templateObject);
-  a("softCap", softCap);
-  a("hardCap", hardCap);
+  a("softCap", softCap, detail::kPoolSizeLimits);
+  a("hardCap", hardCap, detail::kPoolSizeLimits);
   a("createAtStart", createAtStart);
 }
 
@@ -47,7 +49,7 @@ void ObjectPoolerAPI::CreateAtStart() {
     auto* pool = PoolOf(record.tag);
     if (!pool) continue;
     std::vector<PooledObject> made;
-    for (int32_t i = 0; i < record.softCap; ++i) {
+    for (int32_t i = 0; i < record.softCap && !engine::StopSignal::Raised(); ++i) {
       PooledObject copy = pool->Get();
       if (!copy) break;
       made.push_back(copy);

@@ -11,7 +11,7 @@ namespace Qarv::Vantle::Utilities {
 void ParticlePooler::Pool::Fields(engine::FieldArchive& a) {
   a("Tag", Tag);
   a("Template", Template);
-  a("Size", Size);
+  a("Size", Size, detail::kPoolSizeLimits);
   a("AutoDeactivate", AutoDeactivate);
 }
 

@@ -1,7 +1,10 @@
 #include "engine/scene/detail/hierarchy.h"
 
 #include "engine/core/component_registry.h"
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/stop_signal.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/template.h"
@@ -24,6 +27,9 @@ Vec3 ReadVec3(const Json& o, const char* key, Vec3 def, FieldArchive& a) {
   return v;
 }
 constexpr int kMaxTemplateDepth = 16;
+constexpr int64_t kMaxLayer = 31;
+// How many objects are built between looks at the quit signal.
+constexpr size_t kStopPollInterval = 256;
 }  // namespace
 
 HierarchyBuilder::HierarchyBuilder(World& world, ComponentRegistry& registry, Resources* resources, std::string fileLabel)
@@ -34,14 +40,13 @@ HierarchyBuilder::HierarchyBuilder(World& world, ComponentRegistry& registry, Re
 HierarchyBuilder::~HierarchyBuilder() = default;
 
 GameObject* HierarchyBuilder::Create(const Json& object, Transform* parent) {
-  GameObject* g = CreateIn(object, parent, 0, 0);
+  GameObject* g = Build(object, parent);
   if (!parent) roots_.push_back(g);
   return g;
 }
 
 void HierarchyBuilder::ApplyObjectData(GameObject& go, const Json& o, const std::string& ctx) {
-  Json copy = o;
-  FieldArchive a(FieldArchive::Mode::Read, copy, this, ctx);
+  FieldArchive a(o, this, ctx);
   try {
     if (auto it = o.find("name"); it != o.end()) {
       if (!it->is_string()) ThrowType("a text", *it);
@@ -52,8 +57,11 @@ void HierarchyBuilder::ApplyObjectData(GameObject& go, const Json& o, const std:
       go.activeSelf_ = it->get<bool>();
     }
     if (auto it = o.find("layer"); it != o.end()) {
-      if (!it->is_number_integer()) throw FieldError("field 'layer': expected an integer");
-      go.SetLayer(it->get<int>());
+      try {
+        go.SetLayer(static_cast<int>(ReadInteger(*it, 0, kMaxLayer)));
+      } catch (const FieldError& e) {
+        throw FieldError(std::string("field 'layer': ") + e.what());
+      }
     }
     if (auto it = o.find("tag"); it != o.end()) {
       if (!it->is_string()) throw FieldError("field 'tag': expected a text");
@@ -86,70 +94,125 @@ void HierarchyBuilder::ApplyObjectData(GameObject& go, const Json& o, const std:
   }
 }
 
-GameObject* HierarchyBuilder::CreateIn(const Json& o, Transform* parent, size_t scope, int depth) {
-  std::string label = o.is_object() && o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "?";
-  std::string ctx = file_ + ": object '" + label + "'";
-  if (!o.is_object()) throw FieldError(file_ + ": an object entry is " + std::string(o.type_name()) + ", expected an object");
+namespace {
+std::string Label(const Json& o) {
+  if (o.is_object())
+    if (auto n = o.find("name"); n != o.end() && n->is_string()) return n->get<std::string>();
+  return "?";
+}
+}  // namespace
 
-  GameObject* go = nullptr;
-  if (auto t = o.find("template"); t != o.end()) {
-    // A template placed in this file: built in its own id scope, then overridden by this entry.
-    if (!t->is_string()) throw FieldError(ctx + ": field 'template': expected a text");
-    if (depth >= kMaxTemplateDepth) throw FieldError(ctx + ": templates nest too deep (a template that contains itself?)");
-    Template* tmpl = resources_ ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
-    if (!tmpl) throw FieldError(ctx + ": unknown template '" + t->get<std::string>() + "'");
-    keep_.push_back(tmpl->Root());
-    scopes_.emplace_back();
-    size_t inner = scopes_.size() - 1;
-    go = CreateIn(keep_.back(), parent, inner, depth + 1);
-  } else {
-    bool rect = o.contains("rect");
-    go = world_.CreateDormant(label, rect);
-    if (parent) {
-      go->transform().parent_ = parent;
-      parent->children_.push_back(&go->transform());
+// Depth-first with an explicit stack, children pushed in reverse: the same pre-order a recursive
+// walk gives, but a deep file cannot exhaust the machine stack and no subtree is ever copied.
+GameObject* HierarchyBuilder::Build(const Json& top, Transform* topParent) {
+  struct Work {
+    const Json* json;
+    Transform* parent;
+    size_t scope;
+    int depth;
+  };
+  std::vector<Work> stack{{&top, topParent, 0, ParentDepth(topParent)}};
+  GameObject* first = nullptr;
+  // One template placement: the entries from the outer one (in this file) to the innermost root.
+  struct Layer {
+    const Json* json;
+    size_t scope;
+    std::string ctx;
+  };
+  std::vector<Layer> layers;
+  while (!stack.empty()) {
+    Work w = stack.back();
+    stack.pop_back();
+    if (++built_ % kStopPollInterval == 0 && StopSignal::Raised())
+      throw FieldError(file_ + ": loading stopped by a quit signal");
+    if (w.depth >= kMaxDepth)
+      throw FieldError(file_ + ": objects nest deeper than " + std::to_string(kMaxDepth) + " levels (at object '" +
+                       Label(*w.json) + "')");
+
+    // Follow the chain of templates (an entry placing a template whose root places another).
+    layers.clear();
+    const Json* o = w.json;
+    size_t scope = w.scope;
+    while (true) {
+      std::string ctx = file_ + ": object '" + Label(*o) + "'";
+      if (!o->is_object()) throw FieldError(file_ + ": an object entry is " + std::string(o->type_name()) + ", expected an object");
+      layers.push_back({o, scope, ctx});
+      auto t = o->find("template");
+      if (t == o->end()) break;
+      // A template placed in this file: built in its own id scope, then overridden by this entry.
+      if (!t->is_string()) throw FieldError(ctx + ": field 'template': expected a text");
+      if (layers.size() > static_cast<size_t>(kMaxTemplateDepth))
+        throw FieldError(ctx + ": templates nest too deep (a template that contains itself?)");
+      Template* tmpl = resources_ ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
+      if (!tmpl) throw FieldError(ctx + ": unknown template '" + t->get<std::string>() + "'");
+      // Templates stay loaded for the run, so pending fields may point into their JSON.
+      o = &tmpl->Root();
+      scopes_.emplace_back();
+      scope = scopes_.size() - 1;
     }
+
+    const Json& innermost = *layers.back().json;
+    GameObject* go = world_.CreateDormant(Label(innermost), innermost.contains("rect"));
+    if (w.parent) {
+      go->transform().parent_ = w.parent;
+      w.parent->children_.push_back(&go->transform());
+    }
+    if (!first) first = go;
+    // Innermost first, so that each placing entry overrides what it places.
+    for (auto l = layers.rbegin(); l != layers.rend(); ++l) ApplyEntry(*go, *l->json, l->scope, l->ctx);
+    // Children: the innermost root's first, then each placing entry's, in file order.
+    size_t mark = stack.size();
+    for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+      auto kids = l->json->find("children");
+      if (kids == l->json->end()) continue;
+      if (!kids->is_array()) throw FieldError(l->ctx + ": field 'children': expected an array");
+      for (const Json& k : *kids) stack.push_back({&k, &go->transform(), l->scope, w.depth + 1});
+    }
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
   }
+  return first;
+}
+
+int HierarchyBuilder::ParentDepth(const Transform* parent) {
+  int d = 0;
+  for (const Transform* t = parent; t && d < kMaxDepth; t = t->Parent()) ++d;
+  return d;
+}
+
+void HierarchyBuilder::ApplyEntry(GameObject& go, const Json& o, size_t scope, const std::string& ctx) {
   if (auto id = o.find("id"); id != o.end()) {
     if (!id->is_number_integer()) throw FieldError(ctx + ": field 'id': expected an integer");
-    scopes_[scope][id->get<int64_t>()] = go;
+    scopes_[scope][id->get<int64_t>()] = &go;
   }
-  ApplyObjectData(*go, o, ctx);
-
-  if (auto comps = o.find("components"); comps != o.end()) {
-    if (!comps->is_array()) throw FieldError(ctx + ": field 'components': expected an array");
-    for (const Json& cj : *comps) {
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        throw FieldError(ctx + ": a component entry needs a \"type\" text");
-      std::string type = cj["type"].get<std::string>();
-      auto comp = registry_.Create(type);
-      if (!comp) throw FieldError(ctx + ": unknown component type '" + type + "'");
-      if (auto en = cj.find("enabled"); en != cj.end()) {
-        if (!en->is_boolean()) throw FieldError(ctx + " component '" + type + "': field 'enabled': expected a boolean");
-        comp->enabled_ = en->get<bool>();
-      }
-      Component* raw = comp.get();
-      comp->gameObject_ = go;
-      go->components_.push_back(std::move(comp));
-      if (auto id = cj.find("id"); id != cj.end()) {
-        if (!id->is_number_integer()) throw FieldError(ctx + " component '" + type + "': field 'id': expected an integer");
-        scopes_[scope][id->get<int64_t>()] = raw;
-      }
-      pending_.push_back({raw, &cj, scope, ctx + " component '" + type + "'"});
+  ApplyObjectData(go, o, ctx);
+  auto comps = o.find("components");
+  if (comps == o.end()) return;
+  if (!comps->is_array()) throw FieldError(ctx + ": field 'components': expected an array");
+  for (const Json& cj : *comps) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      throw FieldError(ctx + ": a component entry needs a \"type\" text");
+    std::string type = cj["type"].get<std::string>();
+    auto comp = registry_.Create(type);
+    if (!comp) throw FieldError(ctx + ": unknown component type '" + type + "'");
+    if (auto en = cj.find("enabled"); en != cj.end()) {
+      if (!en->is_boolean()) throw FieldError(ctx + " component '" + type + "': field 'enabled': expected a boolean");
+      comp->enabled_ = en->get<bool>();
     }
+    Component* raw = comp.get();
+    comp->gameObject_ = &go;
+    go.components_.push_back(std::move(comp));
+    if (auto id = cj.find("id"); id != cj.end()) {
+      if (!id->is_number_integer()) throw FieldError(ctx + " component '" + type + "': field 'id': expected an integer");
+      scopes_[scope][id->get<int64_t>()] = raw;
+    }
+    pending_.push_back({raw, &cj, scope, ctx + " component '" + type + "'"});
   }
-  if (auto kids = o.find("children"); kids != o.end()) {
-    if (!kids->is_array()) throw FieldError(ctx + ": field 'children': expected an array");
-    for (const Json& k : *kids) CreateIn(k, &go->transform(), scope, depth);
-  }
-  return go;
 }
 
 void HierarchyBuilder::Finish() {
   for (auto& p : pending_) {
     currentScope_ = p.scope;
-    Json copy = *p.json;
-    FieldArchive a(FieldArchive::Mode::Read, copy, this, p.context);
+    FieldArchive a(*p.json, this, p.context);
     try {
       p.component->Fields(a);
     } catch (const FieldError& e) {

@@ -19,11 +19,15 @@ namespace engine::detail {
 
 class HierarchyBuilder : public RefResolver {
  public:
+  /// Objects may nest this many levels deep (a file's top-level objects are level 0).
+  static constexpr int kMaxDepth = 256;
+
   HierarchyBuilder(World& world, ComponentRegistry& registry, Resources* resources, std::string fileLabel);
   ~HierarchyBuilder() override;
 
   /// Creates the (dormant) objects and components of one object JSON; fields are read by Finish().
-  /// Throws FieldError naming the file, the object and the field.
+  /// Throws FieldError naming the file, the object and the field; nesting deeper than kMaxDepth
+  /// (counting `parent`'s own depth) and a raised quit signal are errors too.
   GameObject* Create(const Json& object, Transform* parent);
   /// Reads every component's fields (references resolve now that all objects exist).
   void Finish();
@@ -44,8 +48,11 @@ class HierarchyBuilder : public RefResolver {
     size_t scope;
     std::string context;
   };
-  GameObject* CreateIn(const Json& object, Transform* parent, size_t scope, int depth);
+  GameObject* Build(const Json& object, Transform* parent);
+  /// The id, object data and components of one entry (a template placement applies several).
+  void ApplyEntry(GameObject& go, const Json& object, size_t scope, const std::string& ctx);
   void ApplyObjectData(GameObject& go, const Json& object, const std::string& ctx);
+  static int ParentDepth(const Transform* parent);
   World& world_;
   ComponentRegistry& registry_;
   Resources* resources_;
@@ -54,7 +61,7 @@ class HierarchyBuilder : public RefResolver {
   size_t currentScope_ = 0;
   std::vector<Pending> pending_;
   std::vector<GameObject*> roots_;
-  std::vector<Json> keep_;  // template JSON copies that pending entries point into
+  size_t built_ = 0;
 };
 
 /// Writes a live hierarchy as object JSON; references outside it go to `externals` as {"ext": n}.

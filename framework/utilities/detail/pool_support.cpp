@@ -1,6 +1,7 @@
 #include "framework/utilities/detail/pool_support.h"
 
 #include "engine/core/log.h"
+#include "engine/core/stop_signal.h"
 #include "engine/scene/template.h"
 
 namespace Qarv::Vantle::Utilities::detail {
@@ -29,6 +30,11 @@ void MakeCopies(const CopyMaker& make, engine::Transform& parent, int32_t count,
     }
     copy->SetActive(false);
     keep(*copy);
+    if (engine::StopSignal::Raised()) {
+      engine::Log::Warning("Pool \"" + poolTag + "\": filling stopped by a quit signal at " + std::to_string(i + 1) + " of " +
+                           std::to_string(count) + " copies");
+      return;
+    }
   }
 }
 

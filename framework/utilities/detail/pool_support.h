@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/field_archive.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -19,6 +20,11 @@ class Template;
 
 namespace Qarv::Vantle::Utilities::detail {
 
+/// The most copies one authored pool may hold; a larger authored size is a load error.
+inline constexpr int32_t kMaxPoolSize = 10000;
+/// The accepted range of an authored pool size or cap.
+inline constexpr engine::FieldLimits<int32_t> kPoolSizeLimits{0, kMaxPoolSize};
+
 /// Makes one copy of a pool's template under `parent`; nullptr when the copy cannot be made.
 using CopyMaker = std::function<engine::GameObject*(engine::Transform& parent)>;
 /// The copy maker of a template asset (nullptr makes nothing).
@@ -27,7 +33,8 @@ CopyMaker FromTemplate(const engine::Template* poolTemplate);
 CopyMaker FromObject(const engine::GameObject& poolTemplate);
 
 /// `count` switched-off copies under `parent`, each handed to `keep`; a count of 0 or less makes
-/// none. A copy that cannot be made is logged once and ends the making.
+/// none. A copy that cannot be made is logged once and ends the making, as does a raised quit
+/// signal (the pool then holds what was made).
 void MakeCopies(const CopyMaker& make, engine::Transform& parent, int32_t count, const std::string& poolTag,
                 const std::function<void(engine::GameObject&)>& keep);
 
