@@ -14,6 +14,9 @@
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
 #include "engine/scene/scene_manager.h"
+#include "game/autoplay/autoplay_player.h"
+#include "game/autoplay/input_recorder.h"
+#include "game/autoplay/level_progress.h"
 #include "wexosdk/wexo_base.h"
 
 namespace boltdrift {
@@ -57,6 +60,22 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
     }
     engine::InputSystem::Install(eng).AddSource(std::move(source));
   }
+  // Levels are followed (a line each, a summary, the count to quit after) when they are counted
+  // or played by the built-in player.
+  game::autoplay::LevelProgress* progress = nullptr;
+  if (o.levels || o.autoplay) progress = &eng.AddSubsystem<game::autoplay::LevelProgress>(std::cout, o.levels);
+  if (o.autoplay) eng.AddSubsystem<game::autoplay::AutoplayPlayer>(progress);
+  // Opened after the script is read, so that recording over the replayed file loses nothing.
+  std::unique_ptr<game::autoplay::InputRecorder> recorder;
+  if (!o.record.empty()) {
+    std::string err;
+    recorder = game::autoplay::InputRecorder::Open(o.record, engine::InputSystem::Install(eng), &err);
+    if (!recorder) {
+      std::cerr << "boltdrift: " << err << "\n";
+      engine::Log::SetFile("");
+      return 2;
+    }
+  }
   backends::gl::GlRenderer* renderer = nullptr;
   if (window) {
     backends::sdl::WindowSystem::Install(eng, *window);
@@ -97,7 +116,25 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
       status = 1;
     }
   }
+  if (progress) {
+    progress->PrintSummary();
+    if (progress->Failed()) {
+      std::cerr << "boltdrift: " << progress->FailureText() << "\n";
+      status = 1;
+    } else if (progress->ShortOfTarget()) {
+      std::cerr << "boltdrift: " << progress->Results().size() << " of " << *o.levels
+                << " levels completed before the run ended\n";
+      status = 1;
+    }
+  }
   eng.Shutdown();
+  if (recorder) {
+    std::string recordError;
+    if (!recorder->Close(&recordError)) {
+      std::cerr << "boltdrift: " << recordError << "\n";
+      status = 1;
+    }
+  }
   engine::Log::Info("Quit after " + std::to_string(frames) + " frames, " + std::to_string(eng.RealtimeNow()) + " s");
   engine::Log::SetFile("");
   return status;

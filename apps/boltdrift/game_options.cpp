@@ -32,6 +32,12 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
       ->check(CLI::IsMember({"accept", "refuse"}));
   app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends (needs a window)");
   app.add_option("--seed", o.seed, "Seed of the random generator (deterministic runs)");
+  app.add_flag("--autoplay", o.autoplay,
+               "The built-in player solves each level by pressing, dragging and releasing pieces, then continues");
+  app.add_option("--levels", o.levels,
+                 "Quit after N completed levels; prints a line per level and a summary (exit 1 if a level is not cleared)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--record", o.record, "Write the run's input to FILE as a script that --script replays");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -23,6 +23,9 @@ struct GameOptions {
   bool refuseConsent = false;         // answer the SDK's consent dialog with a refusal (headless policy)              // base address of the collection service; empty: the settings asset's
   std::filesystem::path screenshot;   // PNG of the last frame, written when the run ends; empty: none
   uint64_t seed = 0x5eed;
+  bool autoplay = false;              // the built-in player solves the levels through the input path
+  std::optional<int> levels;          // quit after this many completed levels
+  std::filesystem::path record;       // write the run's input as a script to replay; empty: none
 };
 
 /// Parses argv. Returns nullopt after printing help (exitCode 0) or an error (exitCode 2).

@@ -71,7 +71,6 @@ void LevelProgress::Fail(const std::string& board, const std::string& why) {
   if (failure_) return;
   failure_ = "level " + std::to_string(PlayerPrefKeys::CurrentLevel()) + " (" + board + ") could not be cleared: " + why;
   engine::Log::Error(*failure_);
-  out_ << *failure_ << std::endl;
   quitAsked_ = true;
   if (auto* e = engine::Engine::TryCurrent()) e->RequestQuit();
 }

@@ -34,8 +34,9 @@ class LevelProgress : public engine::Subsystem {
   explicit LevelProgress(std::ostream& out, std::optional<int> quitAfter = std::nullopt);
   ~LevelProgress() override;
 
-  /// The level of `board` cannot be cleared: the run fails, the reason goes to the log and
-  /// `out`, and the engine is asked to quit. Only the first failure is kept.
+  /// The level of `board` cannot be cleared: the run fails, the reason goes to the log (the
+  /// caller prints FailureText for its user), and the engine is asked to quit. Only the first
+  /// failure is kept.
   void Fail(const std::string& board, const std::string& why);
   bool Failed() const { return failure_.has_value(); }
   /// "level 5 (GameScene3) could not be cleared: <why>", or "" without a failure.
