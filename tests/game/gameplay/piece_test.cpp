@@ -2,11 +2,14 @@
 // three release classes, a slide into another piece, a slide onto a board screw, gold pieces,
 // the combo pop-up, the sound switch, and dynamic obstacles.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/obstacle_object.h"
+#include "framework/utilities/particle_pooler.h"
+#include "engine/render/particle_effect.h"
 #include "game/managers/combo_pop_up.h"
 #include "shell/level_manager.h"
 #include "shell/player_pref_keys.h"
@@ -176,6 +179,35 @@ TEST_F(LevelTest, WithTheSoundSwitchedOffNoGameSoundPlays) {
   Run(3);
   EXPECT_EQ(Plays(AudioManager::kSelect), 1);
   EXPECT_EQ(Plays(AudioManager::kClear), 1);
+}
+
+TEST_F(LevelTest, AStaticObstacleBumpsOnceAndDoesNotStopTheSlide) {
+  // Piece 0's way to its hole passes over a stud.
+  AddLevel("Stud", R"({
+    "size": [5, 3],
+    "holes": [[4, 1]],
+    "pieces": [ { "id": 0, "color": "Red", "cells": [[0, 1], [1, 1]], "screw": [1, 1] } ],
+    "obstacles": [ { "kind": "static", "cell": [3, 1] } ]
+  })");
+  Play("Stud", 5, 3);
+  auto* pooler = Qarv::Vantle::Utilities::ParticlePooler::Instance();
+  ASSERT_NE(pooler, nullptr);
+  auto playing = [&] {
+    int n = 0;
+    for (auto& fx : pooler->PoolDictionary["Obstacle"]) n += fx && fx->gameObject().ActiveSelf() && fx->IsPlaying();
+    return n;
+  };
+  const int64_t bumps = Plays(AudioManager::kBump);
+  DragPiece(0, {1, 0, 0});
+  int most = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    Steps(1);
+    most = std::max(most, playing());
+  }
+  EXPECT_TRUE(Piece(0)->screwObjectKillCheck) << "the stud does not stop the piece";
+  EXPECT_EQ(Plays(AudioManager::kBump) - bumps, 1);
+  EXPECT_EQ(most, 1) << "one dust effect for the one contact";
+  EXPECT_EQ(Level()->wrongMoveCount, 0) << "obstacles are never wrong moves";
 }
 
 TEST_F(LevelTest, ADynamicObstacleDriftsShakesWhenPressedAndLeavesTheView) {
