@@ -596,3 +596,55 @@ TEST(TweensWithoutEngine, MakeEmptyHandlesAndCountNothing) {
 }
 
 }  // namespace
+
+TEST_F(Tweening, CompletingEverythingFromAnEndCallbackDoesNotRepeatIt) {
+  // Each tween's own end callback completes all tweens, itself included, while it is ending.
+  struct Case {
+    const char* name;
+    int loops;
+    bool fromStep;  // complete from OnStepComplete instead of OnComplete
+  };
+  const Case cases[] = {{"one loop, from OnComplete", 1, false}, {"three loops, from OnComplete", 3, false},
+                        {"three loops, from OnStepComplete", 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int steps = 0, completes = 0, kills = 0;
+    FloatTo(1, 0.25f)
+        .SetLoops(c.loops)
+        .OnStepComplete([&, c] {
+          ++steps;
+          if (c.fromStep) Tweens::CompleteAll();
+        })
+        .OnComplete([&, c] {
+          ++completes;
+          if (!c.fromStep) Tweens::CompleteAll();
+        })
+        .OnKill([&] { ++kills; });
+    Seconds(1);
+    // From the first loop's end it jumps to the end; the running step callback is not re-entered.
+    EXPECT_EQ(steps, c.fromStep ? 1 : c.loops);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(kills, 1);
+  }
+}
+
+TEST_F(Tweening, KillCallbacksOfADestroyedTargetRunAfterItsDestruction) {
+  struct Noter : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override { log->push_back("OnDestroy"); }
+  };
+  std::vector<std::string> log;
+  auto* go = Make("Target");
+  go->AddComponent<Noter>()->log = &log;
+  engine::Ref<engine::GameObject> target(go);
+  Tweens::Move(go->transform(), {1, 0, 0}, 1.0f).OnKill([&] {
+    log.push_back(target ? "kill, target alive" : "kill, target gone");
+    // From here it is safe to destroy again, at once.
+    if (target) eng->world().DestroyImmediate(*target);
+  });
+  Steps(2);
+  eng->world().DestroyImmediate(*go);
+  EXPECT_EQ(log, (std::vector<std::string>{"OnDestroy"}));  // held back until the frame's destruction phase
+  Steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"OnDestroy", "kill, target gone"}));
+}
