@@ -29,6 +29,7 @@ bool Store(const std::optional<T>& parsed, T& out, const RemoteConfigData& entry
 
 void RemoteConfigs::TryGetLocalRemoteContainer() {
   try {
+    Utilities::RemoveStaleTempFiles(WexoBase::WEXO_REMOTE_DATA_STR);
     if (!Utilities::IsFileExists(WexoBase::WEXO_REMOTE_DATA_STR)) return;
     Utilities::TryJsonConvertByFileName(WexoBase::WEXO_REMOTE_DATA_STR, RemoteContainer);
   } catch (const std::exception& e) {

@@ -1,8 +1,16 @@
 #pragma once
-// Requests between being built and being handed to the device bridge: a send queue, a list
-// of failed requests waiting out their retry delay, and the file that keeps both across a
-// loss of focus.
+// Requests between being built and being confirmed by the collection service: a send queue, the
+// requests handed to the device bridge and not answered yet, a list of failed requests waiting
+// out their retry delay, and the requests that wait for the user id.
+//
+// The queue file mirrors all of them: whatever has not been confirmed is in the file, so a crash
+// or a quit loses nothing (a request can be sent twice only if the process dies between sending
+// it and recording its confirmation). A change is written at the end of the frame in which it
+// happened; when the file is large, writes are spaced so that writing takes at most a tenth of
+// the time (for 20,000 requests: about one write every few seconds), and always on focus loss
+// and at shutdown.
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -13,8 +21,12 @@ namespace WexoSDK {
 
 class RequestQueueSystem {
  public:
-  /// Capacity of the failed list for bridge failures.
+  /// Capacity of the failed list; further failures wait behind it, none is dropped.
   static constexpr int MAX_FAILED_COUNT = 100;
+  /// Requests handed to the bridge at once; bounds the work left open when the game quits.
+  static constexpr int MAX_IN_FLIGHT = 16;
+  /// A request the bridge has not answered for this long (ms) is treated as failed.
+  static constexpr int64_t IN_FLIGHT_EXPIRY_MS = 120000;
   /// Name of the queue file in the persistent data folder.
   static inline const std::string QUEUE_DATA_FILE = "MIRSK_REQUEST_QUEUE";
 
@@ -22,44 +34,77 @@ class RequestQueueSystem {
   static inline std::deque<WexoRequest> requestQueue;
   /// Requests waiting for their retry delay to pass.
   static inline std::vector<WexoRequest> failedRequestQueue;
+  /// Failed requests beyond MAX_FAILED_COUNT; they join the failed list as it drains.
+  static inline std::deque<WexoRequest> heldRequests;
+  /// Requests handed to the bridge and not answered yet.
+  static inline std::vector<WexoRequest> inFlightRequests;
+  /// Requests built before the user id was known; sent once it is.
+  static inline std::vector<WexoRequest> awaitingUserId;
   /// Whether the per-frame pass may post.
   static inline bool processQueues = true;
+  /// The application is in the background (or quitting): only a forced pass starts posts, since
+  /// what starts then might be cut off; it waits safely in the file instead.
+  static inline bool inBackground = false;
 
   /// Appends to the send queue and logs the kind's name.
   static void AddToQueue(WexoRequest wexoRequest);
   /// Appends to the failed list unless it already holds MAX_FAILED_COUNT requests (then the
-  /// engine log says "Failed Queue size -> " and the count, and the request is refused).
+  /// engine log says "Failed Queue size -> " and the count, and false is returned).
   static bool TryAddFailedRequest(WexoRequest wexoRequest);
 
-  /// One pass, once the SDK is initialised and the open request succeeded: posts the oldest
-  /// queued request (all of them when forced, or when processQueues allows one), then moves
-  /// failed requests whose delay of 2^(tryCount mod 6) s has passed back to the send queue.
+  /// One pass. Always: requests waiting for the user id move to the send queue once it is
+  /// known, and a changed queue is written when due. Once the SDK is initialised and the open
+  /// request succeeded: posts the oldest queued request (when allowed and not inBackground; when
+  /// forced, as many as the in-flight limit takes), then moves failed requests whose delay of
+  /// 2^(tryCount mod 6) s has passed back to the send queue.
   static void ProcessQueues(bool force);
   /// True when a failed request's retry delay, 2^(tryCount mod 6) s, has passed by nowMs.
   static bool IsDue(const WexoRequest& failedRequest, int64_t nowMs);
   /// ProcessQueues(true).
   static void ForceProcessQueue();
 
-  /// Writes every pending request (failed list, then the send queue) to the queue file and
-  /// empties both lists. If the file cannot be written, the requests stay in the failed list.
-  static void SaveQueues();
-  /// Brings the saved requests back into the failed list with tryCount 0 and their addresses
-  /// rebuilt, ahead of any request that is still held in memory.
+  /// Writes every unconfirmed request to the queue file now. The lists stay as they are: the
+  /// file mirrors them. False (logged) when the file could not be written.
+  static bool SaveQueues();
+  /// The first call of a run brings the saved requests back into the failed list with tryCount
+  /// 0, their addresses rebuilt and an attempt time in the future taken as now; later calls do
+  /// nothing, since memory already holds everything the file does. An unreadable file is moved
+  /// aside (kept), reported once and the run goes on. Also removes stale temporary files.
   static void RebuildQueue();
 
+  /// A post the bridge reports as confirmed (2xx), given as the request JSON: it leaves the queue.
+  static void HandleConfirmedRequest(const std::string& jsonRequest);
   /// The bridge's success reply: logged; the passes may post again.
   static void HandleSuccessResponse(const std::string& jsonResponse);
-  /// The bridge's failure reply (the request as JSON): offered to the failed list. Text that
-  /// is no request is logged as an error and nothing is added.
+  /// The bridge's failure reply (the request as JSON): back to the failed list for a retry.
+  /// Text that is no request is logged as an error and nothing is added.
   static void HandleFailedRequest(const std::string& jsonResponse);
+  /// The service refused the request as permanently bad (the request JSON with an added
+  /// "status"): it is dropped and logged once at warning level with the status.
+  static void HandleRejectedRequest(const std::string& jsonRequest);
 
-  /// Empties both lists and allows posting, for a fresh start of the SDK (tests).
+  /// Called by a post routine: the attempt is recorded on the in-flight copy of the request.
+  static void RecordAttempt(const WexoRequest& wexoRequest);
+  /// Called by a post routine for a request without user id: it waits for the user id.
+  static void AwaitUserId(const WexoRequest& wexoRequest);
+  /// Called by a post routine that could not hand the request over: it waits for a retry.
+  static void ReturnUnsent(const WexoRequest& wexoRequest);
+
+  /// Every unconfirmed request, in the order the queue file lists them.
+  static size_t PendingCount();
+
+  /// Empties every list and allows posting, for a fresh start of the SDK (tests).
   static void Reset();
 
  private:
-  /// The queue file still holds requests this run has not restored yet.
-  static inline bool _fileNotRestored = true;
-  static inline bool _savedForBackground = false;  // saved on losing focus, not restored since
+  static bool TakeInFlight(const std::string& data, WexoRequest* taken);
+  static void PersistIfDue();
+  static void MoveWaitingForUserId();
+
+  static inline bool _restored = false;  // the file has been read (or found absent) this run
+  static inline bool _dirty = false;     // memory differs from the file
+  static inline double _lastSaveEnd = -1.0;       // real seconds
+  static inline double _lastSaveDuration = 0.0;   // real seconds
 };
 
 }  // namespace WexoSDK

@@ -180,9 +180,17 @@ std::optional<std::string> Utilities::ReadFromFile(const std::string& filename) 
 
 bool Utilities::IsFileExists(const std::string& filename) { return engine::Files::Exists(filename); }
 
-void Utilities::ReportJsonConvertError(const std::string& message) {
+void Utilities::RemoveStaleTempFiles(const std::string& filename) {
+  if (const int removed = engine::Files::RemoveStaleTempFiles(filename); removed > 0)
+    detail::platform::LogInfo("Removed " + std::to_string(removed) + " unfinished temporary file(s) of " + filename);
+}
+
+void Utilities::ReportUnreadableFile(const std::string& fileName, const std::string& message) {
+  const std::optional<std::string> aside = engine::Files::MoveAside(fileName);
+  const std::string where = aside ? "; moved to " + *aside : "";
+  detail::platform::LogWarning("(Wexo) " + fileName + " cannot be used: " + message + where);
   CustomData parameters;
-  parameters.AddObject("error", message);
+  parameters.AddObject("error", message + where);
   Wexo::SendCustomEvent("json_convert_error", parameters);
 }
 

@@ -54,7 +54,11 @@ class Utilities {
   /// True when the file exists.
   static bool IsFileExists(const std::string& filename);
 
-  /// Reads the file as a T. No file: obj absent, false. Read or parse error: the custom event
+  /// Removes temporary files that an interrupted save of `filename` left behind.
+  static void RemoveStaleTempFiles(const std::string& filename);
+
+  /// Reads the file as a T. No file: obj absent, false. Read or parse error: the file is moved
+  /// aside (kept for inspection, so the error is met once), the custom event
   /// "json_convert_error" with "error" = the message is sent, obj absent, false. Otherwise
   /// true, with obj the record, or absent when the text held nothing (e.g. empty file).
   template <class T>
@@ -63,12 +67,12 @@ class Utilities {
     if (!IsFileExists(fileName)) return false;
     const std::optional<std::string> text = ReadFromFile(fileName);
     if (!text) {
-      ReportJsonConvertError("could not read " + fileName);
+      ReportUnreadableFile(fileName, "could not read " + fileName);
       return false;
     }
     auto parsed = DataModels::JsonSerializer::Parse<T>(*text);
     if (parsed.status == DataModels::ParseStatus::Error) {
-      ReportJsonConvertError(parsed.error);
+      ReportUnreadableFile(fileName, parsed.error);
       return false;
     }
     obj = std::move(parsed.value);
@@ -76,7 +80,7 @@ class Utilities {
   }
 
  private:
-  static void ReportJsonConvertError(const std::string& message);
+  static void ReportUnreadableFile(const std::string& fileName, const std::string& message);
 };
 
 }  // namespace WexoSDK

@@ -1,10 +1,12 @@
 #include "wexosdk/wexo.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/field_archive.h"
 #include "engine/core/game_object.h"
+#include "engine/net/http_system.h"
 #include "engine/scene/template.h"
 #include "wexosdk/ad_configs.h"
 #include "wexosdk/datamodels/base_data.h"
@@ -73,8 +75,15 @@ void Wexo::LateUpdate() {
   if (!_duplicate) RequestQueueSystem::ProcessQueues(false);
 }
 
+void Wexo::OnDestroy() {
+  // The last word of a run: whatever is unconfirmed (including posts cut off by quitting)
+  // is in the file for the next one.
+  if (!_duplicate) RequestQueueSystem::SaveQueues();
+}
+
 void Wexo::OnApplicationFocus(bool hasFocus) {
   if (_duplicate) return;
+  RequestQueueSystem::inBackground = !hasFocus;
   if (!hasFocus) {
     RequestQueueSystem::processQueues = false;
     ProgressionTracker::HandlePausedTime();
@@ -146,26 +155,8 @@ engine::Routine Wexo::InitAsync() {
   WexoAndroidPlugin::Init();
 
   if (WexoNetwork::isUserRequestSuccess && WexoBase::_UserResponse) {
-    if (isEnableCompliancePrompt && IsComplianceRequired(WexoBase::_UserResponse)) {
-      detail::platform::LogInfo("Show Consent Dialog");
-      WexoBase::ShowConsentDialog(WexoBase::_UserResponse->compliance_content);
-      engine::WaitUntil accepted([this] { return isComplianceAccepted; });
-      co_await accepted;
-    }
-    WexoMediationHandler::SendComplianceAcceptedCallbacks();
-
-    InitRequest(*WexoBase::_UserResponse);
-    engine::WaitUntil initDone([] { return WexoNetwork::isInitRequestDone; });
-    co_await initDone;
-
-    if (WexoNetwork::isInitRequestSuccess && WexoBase::_InitResponse && WexoBase::_UserResponse) {
-      co_await engine::NextFrame();
-      WexoNetwork::SetupOpenResponse(*WexoBase::_InitResponse, *WexoBase::_UserResponse);
-      OpenRequest(*WexoBase::_InitResponse, *WexoBase::_UserResponse);
-      engine::WaitUntil openDone([] { return !WexoNetwork::isOpenRequestProcessing; });
-      co_await openDone;
-      co_await engine::NextFrame();
-    }
+    engine::Routine rest = AfterUserResponse();
+    co_await std::move(rest);
   }
 
   if (!WexoNetwork::isInitRequestSuccess || !WexoNetwork::isUserRequestSuccess) {
@@ -176,6 +167,67 @@ engine::Routine Wexo::InitAsync() {
   isInit = true;
   WexoMediationHandler::Init();
   OnInitialized.Invoke();
+  // A failed start-up would otherwise keep this run's traffic from the service until the
+  // next launch; the order above is kept, the retries follow it.
+  if (!WexoNetwork::isOpenRequestSuccess) StartRoutine(RecoverStartup());
+}
+
+engine::Routine Wexo::AfterUserResponse() {
+  if (isEnableCompliancePrompt && IsComplianceRequired(WexoBase::_UserResponse)) {
+    detail::platform::LogInfo("Show Consent Dialog");
+    WexoBase::ShowConsentDialog(WexoBase::_UserResponse->compliance_content);
+    engine::WaitUntil accepted([this] { return isComplianceAccepted; });
+    co_await accepted;
+  }
+  WexoMediationHandler::SendComplianceAcceptedCallbacks();
+
+  InitRequest(*WexoBase::_UserResponse);
+  engine::WaitUntil initDone([] { return WexoNetwork::isInitRequestDone; });
+  co_await initDone;
+
+  if (WexoNetwork::isInitRequestSuccess && WexoBase::_InitResponse && WexoBase::_UserResponse) {
+    co_await engine::NextFrame();
+    WexoNetwork::SetupOpenResponse(*WexoBase::_InitResponse, *WexoBase::_UserResponse);
+    OpenRequest(*WexoBase::_InitResponse, *WexoBase::_UserResponse);
+    engine::WaitUntil openDone([] { return !WexoNetwork::isOpenRequestProcessing; });
+    co_await openDone;
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine Wexo::RecoverStartup() {
+  constexpr float kFirstDelaySeconds = 2.0f, kLongestDelaySeconds = 64.0f;
+  float delay = kFirstDelaySeconds;
+  while (!WexoNetwork::isOpenRequestSuccess) {
+    engine::WaitRealtime pause(delay);
+    co_await pause;
+    delay = std::min(delay * 2.0f, kLongestDelaySeconds);
+    if (!WexoNetwork::isUserRequestSuccess) {
+      WexoLogger::Log("Retrying the user request");
+      WexoNetwork::isUserRequestDone = false;
+      UserRequest();
+      engine::WaitUntil userDone([] { return WexoNetwork::isUserRequestDone; });
+      co_await userDone;
+      if (!WexoNetwork::isUserRequestSuccess || !WexoBase::_UserResponse) continue;
+    }
+    // Init and open go again together: the open request needs this run's init response.
+    WexoLogger::Log("Retrying the init and open requests");
+    WexoNetwork::isInitRequestDone = false;
+    WexoNetwork::isInitRequestSuccess = false;
+    engine::Routine rest = AfterUserResponse();
+    co_await std::move(rest);
+  }
+  WexoLogger::Log("Start-up requests done after retrying");
+}
+
+engine::net::HttpClient& Wexo::DirectClient() {
+  if (!_directClient) {
+    engine::net::HttpClientOptions options;
+    options.totalTimeoutMs = WexoBase::PostTimeoutMs();
+    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
+    _directClient = engine::net::HttpSystem::Get().NewClient(options);
+  }
+  return *_directClient;
 }
 
 void Wexo::UserRequest() {
@@ -257,6 +309,8 @@ void Wexo::SendTransactionEvent(const std::string& type, int64_t amount, int64_t
 bool Wexo::OnMessage(std::string_view method, const std::string& argument) {
   if (_duplicate) return false;
   if (method == "SuccessResponse") SuccessResponse(argument);
+  else if (method == "RequestConfirmed") RequestQueueSystem::HandleConfirmedRequest(argument);
+  else if (method == "RequestRejected") RequestQueueSystem::HandleRejectedRequest(argument);
   else if (method == "FailedRequest") FailedRequest(argument);
   else if (method == "OnConsentPopUpCallBack") OnConsentPopUpCallBack(argument);
   else if (method == "SetConsentStatus") SetConsentStatus(argument);

@@ -12,6 +12,7 @@
 // [SECTION] device bridge and dialog messages
 // [SECTION] start-up steps
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/net/http_client.h"
 #include "engine/routine/routine.h"
 #include "wexosdk/custom_data.h"
 #include "wexosdk/datamodels/init_response.h"
@@ -137,6 +139,13 @@ class Wexo : public engine::Component {
   void SendProcessQueue(WexoRequest wexoRequest);
   /// Closes the current session (fresh idfa and build number, end time and duration) and queues it.
   void SendSessionData();
+  /// Retries what failed of the start-up requests (user, then init, then open) in the
+  /// background with growing delays (2 s doubling to 64 s), so that a service that was away at
+  /// launch still gets this run's traffic. Ends once the open request has succeeded.
+  engine::Routine RecoverStartup();
+  /// The client of the direct posts, with their whole-time limit (WexoBase::PostTimeoutMs).
+  engine::net::HttpClient& DirectClient();
+
   /// False without a user response or when its compliance header is empty or "null".
   static bool IsComplianceRequired(const std::optional<DataModels::UserResponse>& userResponse);
   /// Instantiates a UI template as a child of parent; nullptr (logged) when it cannot be built.
@@ -157,8 +166,13 @@ class Wexo : public engine::Component {
   void Update() override;
   void LateUpdate() override;
   void OnApplicationFocus(bool hasFocus) override;
+  void OnDestroy() override;
 
  private:
+  /// Runs the consent dialog (when required), the consent callbacks and the init request; the
+  /// part of the start-up between a successful user request and the open request.
+  engine::Routine AfterUserResponse();
+  std::shared_ptr<engine::net::HttpClient> _directClient;
   static inline engine::Ref<Wexo> _instance;
   /// A second SDK component: it only waits for its object to go.
   bool _duplicate = false;

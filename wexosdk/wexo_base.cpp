@@ -1,5 +1,8 @@
 #include "wexosdk/wexo_base.h"
 
+#include <charconv>
+#include <limits>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -37,9 +40,24 @@ std::string WithoutTrailingSlashes(std::string url) {
   return url;
 }
 
+// The counters are 32-bit preferences; past that range they continue, as decimal text, under
+// the key with ".wide" appended, so they only grow and never overflow.
 int64_t ConsumeCounter(const char* key, int32_t firstValue) {
-  const int32_t value = detail::platform::GetInt(key, firstValue);
-  detail::platform::SetInt(key, value + 1);
+  const std::string wideKey = std::string(key) + ".wide";
+  int64_t value = detail::platform::GetInt(key, firstValue);
+  if (detail::platform::HasKey(wideKey)) {
+    const std::string text = detail::platform::GetString(wideKey, "");
+    int64_t wide = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
+    if (ec == std::errc() && end == text.data() + text.size() && wide > value) value = wide;
+  }
+  const int64_t next = value < std::numeric_limits<int64_t>::max() ? value + 1 : value;
+  if (next <= std::numeric_limits<int32_t>::max()) {
+    detail::platform::SetInt(key, static_cast<int32_t>(next));
+  } else {
+    detail::platform::SetInt(key, std::numeric_limits<int32_t>::max());
+    detail::platform::SetString(wideKey, std::to_string(next));
+  }
   return value;
 }
 
@@ -76,6 +94,18 @@ const std::string& WexoBase::AppID() {
 }
 
 void WexoBase::SetAppID(std::string value) { _appID = std::move(value); }
+
+long WexoBase::PostTimeoutMs() {
+  double seconds = DEFAULT_POST_TIMEOUT_SECONDS;
+  if (const auto settings = detail::platform::LoadSettingsAsset(); settings && settings->PostTimeoutSeconds > 0)
+    seconds = settings->PostTimeoutSeconds;
+  if (const char* fromEnvironment = std::getenv(POST_TIMEOUT_ENV); fromEnvironment && *fromEnvironment) {
+    char* end = nullptr;
+    const double parsed = std::strtod(fromEnvironment, &end);
+    if (end && *end == '\0' && parsed > 0 && parsed < 86400) seconds = parsed;
+  }
+  return static_cast<long>(seconds * 1000.0);
+}
 
 const std::string& WexoBase::AppSecret() {
   if (!_appSecret.empty()) return _appSecret;

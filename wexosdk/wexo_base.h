@@ -29,6 +29,15 @@ class WexoBase {
   /// File in the persistent data folder that carries the application secret.
   static constexpr const char* APP_SECRET_FILE = "app-secret";
 
+  /// Environment variable that limits a direct post's whole time, in seconds.
+  static constexpr const char* POST_TIMEOUT_ENV = "BOLTDRIFT_POST_TIMEOUT_S";
+  /// Time limit of a direct post when neither the variable nor the asset sets one.
+  static constexpr double DEFAULT_POST_TIMEOUT_SECONDS = 30.0;
+
+  /// Whole-time limit of a direct post (USER, INIT, OPEN) in ms: BOLTDRIFT_POST_TIMEOUT_S, else
+  /// the asset's PostTimeoutSeconds, else 30 s. A post past it fails as a refused connection does.
+  static long PostTimeoutMs();
+
   /// The application id; while empty it is loaded from the "WexoSettings" asset (stays empty
   /// when the asset is missing or has none).
   static const std::string& AppID();

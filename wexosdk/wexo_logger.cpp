@@ -10,7 +10,15 @@ bool WexoLogger::LogModeActive() {
 }
 
 void WexoLogger::Log(const std::string& text) {
-  if (LogModeActive()) WexoSDK::detail::platform::LogInfo(text);
+  if (LogModeActive()) WexoSDK::detail::platform::LogInfo(Excerpt(text));
+}
+
+std::string WexoLogger::Excerpt(const std::string& text) {
+  if (text.size() <= kMaxLineChars) return text;
+  // Cut on a UTF-8 character boundary, so the line stays valid text.
+  size_t cut = kMaxLineChars;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 namespace {

@@ -8,9 +8,14 @@
 /// The SDK's own log: prints only while the SDK component exists with its log mode on.
 class WexoLogger {
  public:
+  /// Longest text a log line shows of a body or reply.
+  static constexpr size_t kMaxLineChars = 300;
+
   /// Writes text as an information line to the engine log when the SDK component exists and
-  /// its isLogModeActive is set; otherwise nothing.
+  /// its isLogModeActive is set; otherwise nothing. A long text is cut (see Excerpt).
   static void Log(const std::string& text);
+  /// text itself when short; else its first kMaxLineChars bytes, "..." and its size in bytes.
+  static std::string Excerpt(const std::string& text);
 
   /// "Printed Response Data :" with compliance content (JSON), country code, user id and
   /// first-open flag, through Log.

@@ -13,6 +13,8 @@
 #include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/network_offline_prompt.h"
 #include "wexosdk/remote_configs.h"
+#include "wexosdk/request_queue_system.h"
+#include "wexosdk/detail/platform.h"
 #include "wexosdk/utilities.h"
 #include "wexosdk/wexo.h"
 #include "wexosdk/wexo_android_plugin.h"
@@ -36,12 +38,28 @@ std::shared_ptr<HttpRequest> StartPost(const WexoRequest& request) {
       {"x-authorization", Utilities::SignString(request.data, WexoBase::AppSecret())},
       {"x-app-id", WexoBase::AppID()},
   };
-  return engine::net::HttpSystem::Get().Client().Post(request.url, request.data, std::move(headers));
+  Wexo* sdk = Wexo::Instance();
+  engine::net::HttpClient& client = sdk ? sdk->DirectClient() : engine::net::HttpSystem::Get().Client();
+  return client.Post(request.url, request.data, std::move(headers));
 }
+
+// A misconfigured id or secret must show: a refusal is a warning, with the status.
+void WarnIfRefused(const char* kind, const HttpRequest& web) {
+  if (web.Status() >= 400)
+    detail::platform::LogWarning(std::string("(Wexo) The service refused the ") + kind + " request with status " +
+                                 std::to_string(web.Status()) + ": " + WexoLogger::Excerpt(web.Body()));
+}
+
+bool Is2xx(long status) { return status >= 200 && status < 300; }
+
+// A reply without its essential field is no answer: a user reply must name the user.
+bool HasEssentials(const DataModels::UserResponse& user) { return !user.user_id.empty(); }
+bool HasEssentials(const DataModels::InitResponse&) { return true; }
 
 /// What differs between the USER and INIT requests.
 template <class Response>
 struct StartupRequest {
+  const char* kind;
   const char* successLine;
   bool* done;
   bool* success;
@@ -59,10 +77,17 @@ engine::Routine PostAndKeepResponse(WexoRequest request, StartupRequest<Response
   WexoLogger::Log(std::string("Request Result ") + engine::net::ToString(web->Result()));
   WexoLogger::Log("Request Code " + std::to_string(web->Status()));
   if (web->Result() != HttpResult::Success) {
+    WarnIfRefused(how.kind, *web);
     WexoLogger::Log(web->Error());
   } else if (web->Status() == 200) {
-    auto parsed = DataModels::JsonSerializer::Parse<Response>(web->Body());
+    // A reply whose fields have the wrong types is a failed reply, not an empty record.
+    auto parsed = DataModels::JsonSerializer::ParseStrict<Response>(web->Body());
+    if (parsed.status == DataModels::ParseStatus::Ok && !HasEssentials(*parsed.value)) {
+      parsed.status = DataModels::ParseStatus::Error;
+      parsed.error = "the reply has no user id";
+    }
     if (parsed.status == DataModels::ParseStatus::Error) {
+      detail::platform::LogWarning(std::string("(Wexo) Unusable ") + how.kind + " reply: " + parsed.error);
       *how.done = true;
       co_return;
     }
@@ -92,14 +117,14 @@ std::shared_ptr<HttpRequest> WexoNetwork::SendWebRequest(const WexoRequest& wexo
 engine::Routine WexoNetwork::PostWithUserResponse(DataModels::BaseData baseData) {
   return PostAndKeepResponse<DataModels::UserResponse>(
       WexoRequest(WexoRequest::RequestType::USER, baseData),
-      {"User Request Success", &isUserRequestDone, &isUserRequestSuccess, &WexoBase::_UserResponse,
+      {"user", "User Request Success", &isUserRequestDone, &isUserRequestSuccess, &WexoBase::_UserResponse,
        &WexoLogger::PrintUserResponse});
 }
 
 engine::Routine WexoNetwork::PostWithInitResponse(DataModels::InitData initData) {
   return PostAndKeepResponse<DataModels::InitResponse>(
       WexoRequest(WexoRequest::RequestType::INIT, initData),
-      {"Init Request Success", &isInitRequestDone, &isInitRequestSuccess, &WexoBase::_InitResponse,
+      {"init", "Init Request Success", &isInitRequestDone, &isInitRequestSuccess, &WexoBase::_InitResponse,
        &WexoLogger::PrintInitResponse});
 }
 
@@ -114,7 +139,9 @@ engine::Routine WexoNetwork::DirectPost(WexoRequest wexoRequest) {
 
   WexoLogger::Log(engine::net::ToString(web->Result()));
   WexoLogger::Log(std::to_string(web->Status()));
-  isOpenRequestSuccess = web->Result() == HttpResult::Success;
+  // Only a 2xx reply means the service took it: a redirect that is not followed delivered nothing.
+  isOpenRequestSuccess = web->Result() == HttpResult::Success && Is2xx(web->Status());
+  WarnIfRefused("open", *web);
   WexoLogger::Log("(Wexo) Open Status Code: " + std::to_string(web->Status()));
   isOpenRequestProcessing = false;
   co_await engine::NextFrame();
@@ -127,9 +154,11 @@ engine::Routine WexoNetwork::Post(WexoRequest wexoRequest) {
   wexoRequest.tryCount += 1;
   wexoRequest.lastTryTS = now;
   if (wexoRequest.userId.empty()) {
-    WexoLogger::Log("Request without user id dropped -> " + wexoRequest.url);
+    // Built before the user id was known: it waits for it instead of being dropped.
+    RequestQueueSystem::AwaitUserId(wexoRequest);
     co_return;
   }
+  RequestQueueSystem::RecordAttempt(wexoRequest);
   if (const Wexo* sdk = Wexo::Instance(); sdk && sdk->isNetworkCheckActive) {
     if (!Utilities::IsConnected()) ShowNetworkOfflineDialog();
     while (!Utilities::IsConnected()) co_await engine::NextFrame();
@@ -139,7 +168,8 @@ engine::Routine WexoNetwork::Post(WexoRequest wexoRequest) {
                                 Utilities::SignString(wexoRequest.data, WexoBase::AppSecret()), wexoRequest.tryCount,
                                 wexoRequest.lastTryTS);
   } else {
-    WexoLogger::Log("No device bridge: request lost -> " + wexoRequest.url);
+    WexoLogger::Log("No device bridge: request kept for a retry -> " + wexoRequest.url);
+    RequestQueueSystem::ReturnUnsent(wexoRequest);
   }
   co_await engine::NextFrame();
 }

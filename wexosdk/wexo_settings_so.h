@@ -15,11 +15,14 @@ class WexoSettingsSO : public engine::Asset {
   std::string AppID;
   /// Scheme and host of the collection service; empty means the built-in default.
   std::string BaseUrl;
+  /// Whole-time limit of a direct post in seconds; 0 means the built-in default.
+  double PostTimeoutSeconds = 0;
 
   void Fields(engine::FieldArchive& a) override {
     engine::Asset::Fields(a);
     a("AppID", AppID);
     a("BaseUrl", BaseUrl);
+    a("PostTimeoutSeconds", PostTimeoutSeconds);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -62,6 +63,12 @@ bool WriteAll(int fd, std::string_view text) {
 
 // Hidden, and short enough that a long target name still leaves room for the unique suffix.
 std::string TempPattern(std::string_view name) { return "." + std::string(name.substr(0, 64)) + ".tmp-XXXXXX"; }
+
+// The fixed part of the temporary names of one target, without the random suffix.
+std::string TempPrefix(std::string_view name) {
+  std::string pattern = TempPattern(name);
+  return pattern.substr(0, pattern.size() - 6);
+}
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -151,6 +158,34 @@ bool FileStore::Delete(std::string_view name) {
   if (!path) return false;
   if (::unlink(path->c_str()) == 0 || errno == ENOENT) return true;
   return Fail("delete", name, errno);
+}
+
+std::optional<std::string> FileStore::MoveAside(std::string_view name) {
+  const auto path = Checked(name, "move aside");
+  if (!path) return std::nullopt;
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  std::string aside = std::string(name) + ".corrupt-" + std::to_string(ms);
+  if (::rename(path->c_str(), (folder_ / aside).c_str()) != 0) {
+    Fail("move aside", name, errno);
+    return std::nullopt;
+  }
+  return aside;
+}
+
+int FileStore::RemoveStaleTempFiles(std::string_view name) {
+  if (!Checked(name, "clean up after")) return 0;
+  const std::string prefix = TempPrefix(name);
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string file = entry.path().filename().string();
+    // Exactly the pattern's length: a longer target name sharing the first 64 characters has
+    // its own temporaries, which are not ours to judge.
+    if (file.size() != prefix.size() + 6 || file.compare(0, prefix.size(), prefix) != 0) continue;
+    if (::unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace engine

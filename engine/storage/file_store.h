@@ -39,6 +39,12 @@ class FileStore {
   bool Exists(std::string_view name) const;
   /// Removes the file; true if no such file remains, also when there was none.
   bool Delete(std::string_view name);
+  /// Renames the file to "<name>.corrupt-<ms since 1970>" beside it, keeping it for inspection;
+  /// the new name, or nullopt (reported) when there is no such file or it cannot be renamed.
+  std::optional<std::string> MoveAside(std::string_view name);
+  /// Removes the temporary files that an interrupted WriteAllText of `name` left behind;
+  /// returns how many were removed. Call before anything writes `name` in this run.
+  int RemoveStaleTempFiles(std::string_view name);
 
  private:
   std::optional<std::filesystem::path> Checked(std::string_view name, std::string_view action) const;

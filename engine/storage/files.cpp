@@ -19,6 +19,13 @@ bool Files::WriteAllText(std::string_view name, std::string_view text) {
 }
 bool Files::Exists(std::string_view name) { return g_bound_files != nullptr && g_bound_files->Exists(name); }
 bool Files::Delete(std::string_view name) { return g_bound_files != nullptr && g_bound_files->Delete(name); }
+std::optional<std::string> Files::MoveAside(std::string_view name) {
+  if (g_bound_files == nullptr) return std::nullopt;
+  return g_bound_files->MoveAside(name);
+}
+int Files::RemoveStaleTempFiles(std::string_view name) {
+  return g_bound_files == nullptr ? 0 : g_bound_files->RemoveStaleTempFiles(name);
+}
 std::optional<std::filesystem::path> Files::PathOf(std::string_view name) {
   if (g_bound_files == nullptr) return std::nullopt;
   return g_bound_files->PathOf(name);

@@ -33,6 +33,10 @@ class Files {
   static bool Exists(std::string_view name);
   /// FileStore::Delete on the bound store; false when none is bound.
   static bool Delete(std::string_view name);
+  /// FileStore::MoveAside on the bound store; nullopt when none is bound.
+  static std::optional<std::string> MoveAside(std::string_view name);
+  /// FileStore::RemoveStaleTempFiles on the bound store; 0 when none is bound.
+  static int RemoveStaleTempFiles(std::string_view name);
   /// FileStore::PathOf on the bound store; nullopt when none is bound.
   static std::optional<std::filesystem::path> PathOf(std::string_view name);
 };

@@ -1,5 +1,7 @@
 #include "engine/storage/preferences_store.h"
 
+#include <chrono>
+
 #include "engine/storage/detail/prefs_database.h"
 #include "engine/storage/player_prefs.h"
 
@@ -8,6 +10,30 @@ namespace engine {
 namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// SQLite's words for a file that holds no usable database (as opposed to a path or permission
+// problem, where the file must be left alone).
+bool LooksCorrupt(const std::string& error) {
+  return error.find("not a database") != std::string::npos || error.find("malformed") != std::string::npos;
+}
+
+// Renames the broken file (and its journal files) aside; the new name, or empty on failure.
+std::string MoveAside(const std::filesystem::path& file) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  std::filesystem::path aside = file;
+  aside += ".corrupt-" + std::to_string(ms);
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) return {};
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path journal = file;
+    journal += suffix;
+    std::filesystem::remove(journal, ec);
+  }
+  return aside.string();
+}
 
 std::optional<detail::PrefValue> FindReporting(detail::PrefsDatabase* db, std::string_view key,
                                                const StorageErrorSink& sink) {
@@ -30,6 +56,16 @@ PreferencesStore::PreferencesStore(std::filesystem::path file, StorageErrorSink 
   }
   std::string error;
   db_ = detail::PrefsDatabase::OpenFile(file_, error);
+  if (!db_ && LooksCorrupt(error)) {
+    // Kept for inspection; a fresh store lets the game save progress again.
+    const std::string aside = MoveAside(file_);
+    if (!aside.empty()) {
+      Report("preferences: " + Quoted(file_.string()) + " is not a usable database (" + error + "); moved to " +
+             Quoted(aside) + " and starting a fresh store");
+      error.clear();
+      db_ = detail::PrefsDatabase::OpenFile(file_, error);
+    }
+  }
   if (!db_) {
     FallBackToMemory("cannot open " + Quoted(file_.string()) + ": " + error);
   } else if (db_->IsReadOnly()) {

@@ -20,7 +20,9 @@ class PrefsDatabase;
 /// Write-through: every Set and Delete is committed before it returns, so a process that is
 /// killed right afterwards keeps it. Each key holds one value of one type; a Get of another
 /// type returns the caller's default. Keys and texts are arbitrary bytes without NUL.
-/// If the file cannot be used (bad path, not a database, read-only, a write refused), the
+/// A file that holds no usable database (garbage, damaged pages) is renamed to
+/// "<file>.corrupt-<ms>", reported once, and replaced by a fresh store.
+/// If the file cannot be used otherwise (bad path, read-only, a write refused), the
 /// store reports it through the sink once and keeps the values in memory for the rest of the
 /// run, starting from what it could still read. Main thread only.
 class PreferencesStore {

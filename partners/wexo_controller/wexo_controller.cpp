@@ -165,14 +165,23 @@ void DesktopController::WexoPost(const std::vector<NativeArg>& args) {
   client_->Post(std::move(url), std::move(body), std::move(headers),
                 [bridge = bridge_, receiver = host_->settings.receiverObject,
                  call = std::move(call)](const engine::net::HttpRequest& request) {
-                  // Success means a status below 400 (the client reports 400 and above as a
-                  // protocol error); transport errors and time-outs fail as well.
-                  if (request.Result() == engine::net::HttpResult::Success) {
+                  const long status = request.Status();
+                  if (request.Result() == engine::net::HttpResult::Success && status >= 200 && status < 300) {
+                    Reply(bridge, receiver, "RequestConfirmed", detail::FailedRequestJson(call));
                     Reply(bridge, receiver, "SuccessResponse", request.Body());
                     return;
                   }
-                  engine::Log::Warning("WexoController: post to " + Printable(call.url) + " failed: " +
-                                       Printable(request.Error()));
+                  if (detail::IsPermanentRejection(status)) {
+                    engine::Log::Warning("WexoController: the service refused the post to " + Printable(call.url) +
+                                         " with status " + std::to_string(status));
+                    Reply(bridge, receiver, "RequestRejected", detail::RejectedRequestJson(call, status));
+                    return;
+                  }
+                  // Redirects (not followed), 5xx, 408, 429, transport errors and time-outs:
+                  // the request is worth another try.
+                  engine::Log::Warning("WexoController: post to " + Printable(call.url) + " failed" +
+                                       (status > 0 ? " with status " + std::to_string(status) : std::string()) +
+                                       ": " + Printable(request.Error()));
                   Reply(bridge, receiver, "FailedRequest", detail::FailedRequestJson(call));
                 });
 }

@@ -11,8 +11,11 @@
 //                               raises a ConsentDialog (see WexoControllerHost)
 //   "OpenWebPage"(url)          opens an http/https address in the desktop's browser
 //   "WexoPost"(url, body, appId, signature, tryCount, lastTryTS)
-//                               POSTs the body; then "SuccessResponse"(response text) or
-//                               "FailedRequest"(the request as JSON) to the receiving object
+//                               POSTs the body; then to the receiving object, on a 2xx reply
+//                               "RequestConfirmed"(the request as JSON) and "SuccessResponse"
+//                               (response text); on a permanent refusal (4xx but 408, 425, 429)
+//                               "RequestRejected"(the request as JSON with "status"); otherwise
+//                               (3xx, 5xx, 408, 425, 429, no answer) "FailedRequest"(the request as JSON)
 // Replies reach the receiving scene object ("Wexo" unless configured) through
 // NativeBridge::SendMessageToScene, so they arrive at the start of a later frame.
 

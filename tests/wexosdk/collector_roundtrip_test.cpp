@@ -41,7 +41,8 @@ class ReplyWatcher : public engine::Component {
  public:
   std::vector<Reply> replies;
   bool OnMessage(std::string_view method, const std::string& argument) override {
-    if (method == "SuccessResponse" || method == "FailedRequest") replies.push_back({std::string(method), argument});
+    if (method == "SuccessResponse" || method == "FailedRequest" || method == "RequestRejected")
+      replies.push_back({std::string(method), argument});
     return false;  // the SDK component handles them
   }
 };
@@ -147,11 +148,13 @@ TEST_F(CollectorRoundTrip, ServerErrorComesBackAsTheRequestAndIsResent) {
   EXPECT_EQ(stored[1].body, body);
 }
 
-TEST_F(CollectorRoundTrip, AWrongSecretIsRefusedAndNothingIsStored) {
+TEST_F(CollectorRoundTrip, AWrongSecretIsRefusedDroppedOnceAndNothingIsStored) {
   Connect(CollectorFor("the service's real secret"));
   QueueEvent("forged");
   ASSERT_TRUE(StepUntilReplies(1));
-  EXPECT_EQ(watcher_->replies[0].method, "FailedRequest");
+  EXPECT_EQ(watcher_->replies[0].method, "RequestRejected");
+  EXPECT_EQ(Queue::PendingCount(), 0u) << "a permanent refusal is not retried";
+  EXPECT_EQ(CountLogged("request with status 401"), 1);
   EXPECT_TRUE(collector_->Store().All().empty());
 }
 

@@ -223,12 +223,57 @@ TEST_F(JsonRecords, EveryTruncationOfAUserResponseFailsCleanly) {
   EXPECT_TRUE(full.value->is_first_open);
 }
 
-TEST_F(JsonRecords, DeeplyNestedInputDoesNotCrash) {
-  const std::string deep = R"({"user_id":"u","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-  auto parsed = JsonSerializer::Parse<UserResponse>(deep);
-  if (parsed.status == ParseStatus::Ok) {
-    EXPECT_EQ(parsed.value->user_id, "u");
+// Copying or destroying a very deep value recurses once per level; such text is refused before
+// any value is built, whichever record it is meant for.
+TEST_F(JsonRecords, NestingBeyondTheLimitIsAnErrorForEveryRecord) {
+  auto nested = [](int depth) {
+    return R"({"user_id":"u","configs":[],"queue":[],"x":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  };
+  const int limit = JsonSerializer::kMaxDepth;
+  struct Case {
+    int depth;
+    ParseStatus status;
+  };
+  const Case cases[] = {{limit - 1, ParseStatus::Ok}, {limit, ParseStatus::Error}, {200000, ParseStatus::Error}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    EXPECT_EQ(JsonSerializer::Parse<UserResponse>(nested(c.depth)).status, c.status);
+    EXPECT_EQ(JsonSerializer::Parse<InitResponse>(nested(c.depth)).status, c.status);
+    EXPECT_EQ(JsonSerializer::Parse<QueueData>(nested(c.depth)).status, c.status);
+    EXPECT_EQ(JsonSerializer::Parse<WexoRequest>(nested(c.depth)).status, c.status);
   }
+  // Brackets inside texts are not nesting.
+  EXPECT_EQ(JsonSerializer::Parse<UserResponse>(R"({"user_id":")" + std::string(1000, '[') + R"("})").status,
+            ParseStatus::Ok);
+}
+
+TEST_F(JsonRecords, StrictParseRefusesRepliesWithWrongTypedFields) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case users[] = {
+      {R"({"user_id":"u-1","country_code":"DE","is_first_open":true})", true},
+      {R"({"user_id":"u-1","extra":[1,2]})", true},  // unknown keys are fine
+      {R"({"user_id":12345})", false},
+      {R"({"user_id":"u-1","is_first_open":"yes"})", false},
+      {R"({"user_id":"u-1","compliance_content":{"header":7}})", false},
+      {R"({"user_id":"u-1","compliance_content":"text"})", false},
+      {R"({"user_id":null})", false},
+  };
+  for (const Case& c : users)
+    EXPECT_EQ(JsonSerializer::ParseStrict<UserResponse>(c.text).status == ParseStatus::Ok, c.ok) << c.text;
+  const Case inits[] = {
+      {R"({"configs":[{"key":"a","value":"1"}],"user_tag":"t"})", true},
+      {R"({"configs":"notalist"})", false},
+      {R"({"configs":[{"key":"a","value":1}]})", false},
+      {R"({"configs":[5]})", false},
+      {R"({"update_ab":1})", false},
+  };
+  for (const Case& c : inits)
+    EXPECT_EQ(JsonSerializer::ParseStrict<InitResponse>(c.text).status == ParseStatus::Ok, c.ok) << c.text;
+  EXPECT_NE(JsonSerializer::ParseStrict<InitResponse>(R"({"configs":"notalist"})").error.find("configs"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -169,8 +169,9 @@ TEST_F(Progression, TimeInTheBackgroundAfterAPauseIsNotPlayTime) {
   Steps(30);
   Wexo::SendProgressionData(LevelEvent::Fail, "2", CustomData{});
   // Fail after Pause is not a start after an end, so it is accepted with the level playing.
-  ASSERT_EQ(ProgressionTypes(), (std::vector<std::string>{"fail"}));  // the start was saved with the queue
-  EXPECT_DOUBLE_EQ(Progressions()[0].level_duration, 1.5);
+  // The start is still held: saving on focus loss keeps what it writes.
+  ASSERT_EQ(ProgressionTypes(), (std::vector<std::string>{"start", "fail"}));
+  EXPECT_DOUBLE_EQ(Progressions()[1].level_duration, 1.5);
 }
 
 TEST_F(Progression, LowAverageFrameRateIsReportedOncePerLevel) {

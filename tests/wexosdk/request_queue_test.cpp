@@ -143,35 +143,58 @@ TEST_F(RequestQueue, SaveWithNothingPendingWritesAnEmptyQueue) {
   EXPECT_EQ(QueueFile(), R"({"queue":[]})");
 }
 
-TEST_F(RequestQueue, SaveWritesFailedThenQueuedAndEmptiesTheLists) {
+TEST_F(RequestQueue, SaveWritesEveryUnconfirmedRequestAndKeepsTheLists) {
   ASSERT_TRUE(Queue::TryAddFailedRequest(MakeRequest("failed")));
   Queue::AddToQueue(MakeRequest("queued"));
+  Queue::AddToQueue(MakeRequest("posted"));
+  Queue::requestQueue.pop_back();
+  Queue::inFlightRequests.push_back(MakeRequest("posted"));
   Queue::SaveQueues();
-  EXPECT_TRUE(Queue::requestQueue.empty());
-  EXPECT_TRUE(Queue::failedRequestQueue.empty());
+  EXPECT_EQ(Queue::PendingCount(), 3u) << "the file mirrors memory; nothing is handed off by saving";
   auto saved = DataModels::JsonSerializer::TryParse<DataModels::QueueData>(QueueFile().value_or(""));
   ASSERT_TRUE(saved);
-  EXPECT_EQ(Bodies(saved->queue), Bodies(std::vector{MakeRequest("failed"), MakeRequest("queued")}));
+  EXPECT_EQ(Bodies(saved->queue), Bodies(std::vector{MakeRequest("posted"), MakeRequest("failed"), MakeRequest("queued")}));
 }
 
-TEST_F(RequestQueue, FocusTripBeforeInitRestoresWithFreshAttemptsAndAddresses) {
+TEST_F(RequestQueue, NextRunRestoresWithFreshAttemptsAddressesAndNoFutureTimes) {
   Wexo::isInit = false;
   WexoRequest pending = MakeRequest("pending", RequestType::PROGRESSION);
   pending.url = "http://old-host.test/v2/data/progression";
   pending.tryCount = 4;
   pending.lastTryTS = 1234;
+  WexoRequest future = MakeRequest("future");
+  future.lastTryTS = Utilities::Timestamp() + 86400000;  // the clock was set back since
   Queue::AddToQueue(pending);
+  Queue::AddToQueue(future);
   Queue::SaveQueues();
 
+  Queue::Reset();  // a new run
   WexoBase::SetBaseUrl("http://new-host.test");
   Queue::RebuildQueue();
-  ASSERT_EQ(Queue::failedRequestQueue.size(), 1u);
+  ASSERT_EQ(Queue::failedRequestQueue.size(), 2u);
   const WexoRequest& restored = Queue::failedRequestQueue[0];
   EXPECT_EQ(restored.url, "http://new-host.test/v2/data/progression");
   EXPECT_EQ(restored.tryCount, 0);
   EXPECT_EQ(restored.lastTryTS, 1234);
   EXPECT_EQ(restored.data, pending.data);
-  EXPECT_TRUE(QueueFile());  // kept until the next save overwrites it
+  EXPECT_LE(Queue::failedRequestQueue[1].lastTryTS, Utilities::Timestamp()) << "a future time is taken as now";
+  EXPECT_TRUE(QueueFile());
+
+  // A second restore in the same run reads nothing: memory already holds it all.
+  Queue::RebuildQueue();
+  EXPECT_EQ(Queue::failedRequestQueue.size(), 2u);
+}
+
+TEST_F(RequestQueue, AFutureAttemptTimeFallsDueAfterTheDelayFromNow) {
+  WexoRequest r = MakeRequest("future");
+  r.tryCount = 1;
+  r.lastTryTS = Utilities::Timestamp() + 3600000;
+  ASSERT_TRUE(Queue::TryAddFailedRequest(r));
+  Queue::ProcessQueues(false);
+  ASSERT_EQ(Queue::failedRequestQueue.size(), 1u);
+  const int64_t clamped = Queue::failedRequestQueue[0].lastTryTS;
+  EXPECT_LE(clamped, Utilities::Timestamp());
+  EXPECT_TRUE(Queue::IsDue(Queue::failedRequestQueue[0], clamped + 2001));
 }
 
 TEST_F(RequestQueue, FailedWriteKeepsThePendingRequests) {
@@ -180,43 +203,61 @@ TEST_F(RequestQueue, FailedWriteKeepsThePendingRequests) {
   std::filesystem::create_directory(blocker);
   Queue::AddToQueue(MakeRequest("a"));
   ASSERT_TRUE(Queue::TryAddFailedRequest(MakeRequest("b")));
-  Queue::SaveQueues();
-  EXPECT_EQ(Bodies(Queue::failedRequestQueue), Bodies(std::vector{MakeRequest("b"), MakeRequest("a")}));
-  Queue::RebuildQueue();  // focus back: nothing readable, nothing lost
-  EXPECT_EQ(Queue::failedRequestQueue.size(), 2u);
+  EXPECT_FALSE(Queue::SaveQueues());
+  EXPECT_EQ(Queue::PendingCount(), 2u);
 
   std::filesystem::remove(blocker);
-  Queue::SaveQueues();
-  EXPECT_TRUE(Queue::failedRequestQueue.empty());
+  EXPECT_TRUE(Queue::SaveQueues());
   auto saved = DataModels::JsonSerializer::TryParse<DataModels::QueueData>(QueueFile().value_or(""));
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->queue.size(), 2u);
 }
 
-TEST_F(RequestQueue, FailedWriteAfterARestoreNeitherLosesNorDuplicates) {
-  Queue::AddToQueue(MakeRequest("old"));
+TEST_F(RequestQueue, FailuresBeyondTheCapAreKeptAndRejoinAsTheListDrains) {
+  for (int i = 0; i < Queue::MAX_FAILED_COUNT; ++i) {
+    WexoRequest r = MakeRequest("f" + std::to_string(i));
+    r.tryCount = 1;
+    r.lastTryTS = Utilities::Timestamp();
+    ASSERT_TRUE(Queue::TryAddFailedRequest(r));
+  }
+  Queue::HandleFailedRequest(DataModels::JsonSerializer::Serialize(MakeRequest("beyond")));
+  EXPECT_EQ(Queue::heldRequests.size(), 1u);
   Queue::SaveQueues();
-  Queue::RebuildQueue();  // "old" is back in memory; the file still holds it
-  ASSERT_EQ(Queue::failedRequestQueue.size(), 1u);
+  auto saved = DataModels::JsonSerializer::TryParse<DataModels::QueueData>(QueueFile().value_or(""));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->queue.size(), 101u) << "kept in the file too";
 
-  const auto path = folder_.Path() / Queue::QUEUE_DATA_FILE;
-  std::filesystem::remove(path);
-  std::filesystem::create_directory(path);
-  Queue::AddToQueue(MakeRequest("new"));
-  Queue::SaveQueues();  // fails: both stay in memory
-  std::filesystem::remove(path);
-  ASSERT_TRUE(engine::Files::WriteAllText(Queue::QUEUE_DATA_FILE,
-                                          DataModels::JsonSerializer::Serialize(DataModels::QueueData{{MakeRequest("old")}})));
-  Queue::RebuildQueue();  // the stale file is not read a second time
-  EXPECT_EQ(Bodies(Queue::failedRequestQueue), Bodies(std::vector{MakeRequest("old"), MakeRequest("new")}));
+  Queue::failedRequestQueue.pop_back();
+  Queue::ProcessQueues(false);
+  EXPECT_TRUE(Queue::heldRequests.empty());
+  EXPECT_EQ(Queue::failedRequestQueue.back().data, MakeRequest("beyond").data);
 }
 
-TEST_F(RequestQueue, FailuresReportedInTheBackgroundSurviveTheRestore) {
-  Queue::AddToQueue(MakeRequest("saved"));
-  Queue::SaveQueues();
-  Queue::HandleFailedRequest(DataModels::JsonSerializer::Serialize(MakeRequest("late failure")));
+TEST_F(RequestQueue, BridgeOutcomesSettleTheInFlightCopyAndTheFileFollows) {
+  WexoBase::_UserResponse = DataModels::UserResponse{};
+  WexoBase::_UserResponse->user_id = "u-1";
   Queue::RebuildQueue();
-  EXPECT_EQ(Bodies(Queue::failedRequestQueue), Bodies(std::vector{MakeRequest("saved"), MakeRequest("late failure")}));
+  for (const char* name : {"confirmed", "failed", "rejected"}) Queue::AddToQueue(MakeRequest(name));
+  Queue::ForceProcessQueue();
+  ASSERT_EQ(Queue::inFlightRequests.size(), 3u);
+  auto fileBodies = [&] {
+    auto saved = DataModels::JsonSerializer::TryParse<DataModels::QueueData>(QueueFile().value_or(""));
+    return saved ? Bodies(saved->queue) : std::vector<std::string>{};
+  };
+  EXPECT_EQ(fileBodies().size(), 3u) << "handed over, not yet confirmed: still in the file";
+
+  Queue::HandleConfirmedRequest(DataModels::JsonSerializer::Serialize(MakeRequest("confirmed")));
+  Queue::HandleFailedRequest(DataModels::JsonSerializer::Serialize(MakeRequest("failed")));
+  std::string rejected = DataModels::JsonSerializer::Serialize(MakeRequest("rejected"));
+  rejected.insert(rejected.size() - 1, R"(,"status":413)");
+  Queue::HandleRejectedRequest(rejected);
+
+  EXPECT_TRUE(Queue::inFlightRequests.empty());
+  EXPECT_EQ(Bodies(Queue::failedRequestQueue), Bodies(std::vector{MakeRequest("failed")}));
+  EXPECT_EQ(CountLogged("with status 413"), 1);
+  EXPECT_TRUE(LoggedAt(engine::LogType::Warning, "refused a EVENT request with status 413"));
+  Queue::SaveQueues();
+  EXPECT_EQ(fileBodies(), Bodies(std::vector{MakeRequest("failed")}));
 }
 
 TEST_F(RequestQueue, UnreadableQueueFileReportsAndRestoresNothing) {
@@ -228,6 +269,12 @@ TEST_F(RequestQueue, UnreadableQueueFileReportsAndRestoresNothing) {
   const std::string& event = Queue::requestQueue[0].data;
   EXPECT_NE(event.find(R"("type":"json_convert_error")"), std::string::npos);
   EXPECT_NE(event.find(R"(\"error\": \")"), std::string::npos);
+  // Moved aside, kept for inspection: the next run neither trips over it nor reports it again.
+  EXPECT_FALSE(engine::Files::Exists(Queue::QUEUE_DATA_FILE));
+  int aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+    aside += entry.path().filename().string().starts_with("MIRSK_REQUEST_QUEUE.corrupt-");
+  EXPECT_EQ(aside, 1);
 
   Queue::Reset();
   ASSERT_TRUE(engine::Files::WriteAllText(Queue::QUEUE_DATA_FILE, ""));

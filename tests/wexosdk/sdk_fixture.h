@@ -26,7 +26,10 @@ class SdkFixture : public WexoFixture {
     WexoFixture::SetUp();
     WexoSDK::Wexo::ResetSdk();
     logKey_ = engine::Log::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, engine::LogType) { logs_.push_back(text); });
+        [this](const std::string& text, const std::string&, engine::LogType kind) {
+          logs_.push_back(text);
+          kinds_.push_back(kind);
+        });
     host_ = engine_.world().CreateObject("Wexo")->AddComponent<WexoSDK::Wexo>();
     host_->initManually = true;
     // Most tests look at the queue itself; a log report in it would only be in the way.
@@ -56,9 +59,23 @@ class SdkFixture : public WexoFixture {
     return false;
   }
 
+  /// Lines that contain `part`.
+  int CountLogged(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : logs_) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  /// True when a line of that kind contains `part`.
+  bool LoggedAt(engine::LogType kind, const std::string& part) const {
+    for (size_t i = 0; i < logs_.size(); ++i)
+      if (kinds_[i] == kind && logs_[i].find(part) != std::string::npos) return true;
+    return false;
+  }
+
   WexoSDK::Wexo* host_ = nullptr;
   std::shared_ptr<BridgeRecord> bridgeRecord_;
   std::vector<std::string> logs_;
+  std::vector<engine::LogType> kinds_;
   engine::SubscriberKey logKey_;
   /// The posts handed to the device controller.
   const std::vector<BridgePost>& Posts() const { return bridgeRecord_->posts; }

@@ -6,6 +6,7 @@
 
 #include "tests/wexosdk/wexo_fixture.h"
 #include "wexosdk/datamodels/base_data.h"
+#include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/datamodels/event_data.h"
 #include "wexosdk/datamodels/init_data.h"
 #include "wexosdk/datamodels/open_data.h"
@@ -41,6 +42,24 @@ TEST_F(Counters, StoredCountersContinueAcrossRuns) {
   WexoBase::Reset();  // a new run keeps the stored counters
   EXPECT_EQ(WexoBase::Order(), 41);
   EXPECT_EQ(WexoBase::SessionNumber(), 7);
+}
+
+TEST_F(Counters, CountersCrossThe32BitLimitWithoutOverflow) {
+  constexpr int64_t kMax = 2147483647;
+  for (const char* key : {"WEXO_ORDER", "WEXO_SESSION_NUM"}) {
+    SCOPED_TRACE(key);
+    auto consume = [&] { return std::string(key) == "WEXO_ORDER" ? WexoBase::Order() : WexoBase::SessionNumber(); };
+    engine::PlayerPrefs::SetInt(key, static_cast<int32_t>(kMax - 1));
+    EXPECT_EQ(consume(), kMax - 1);
+    EXPECT_EQ(consume(), kMax);
+    EXPECT_EQ(consume(), kMax + 1);
+    WexoBase::Reset();  // a new run continues from the stored value
+    EXPECT_EQ(consume(), kMax + 2);
+  }
+  BaseData payload;
+  payload.CreateBaseData(1);
+  EXPECT_EQ(payload.order, kMax + 3);
+  EXPECT_NE(JsonSerializer::Serialize(payload).find("\"order\":2147483650"), std::string::npos);
 }
 
 TEST_F(Counters, FirstPayloadHasOrderOneAndFirstSessionsCountUp) {

@@ -22,6 +22,7 @@
 #include "wexosdk/datamodels/init_data.h"
 #include "wexosdk/datamodels/json_serializer.h"
 #include "wexosdk/datamodels/open_data.h"
+#include "wexosdk/datamodels/progression_data.h"
 #include "wexosdk/datamodels/queue_data.h"
 #include "wexosdk/datamodels/session_data.h"
 #include "wexosdk/network_offline_prompt.h"
@@ -237,7 +238,7 @@ TEST_F(Startup, FocusLostBeforeInitSavesTheQueueWithoutASession) {
 
   engine_.ReportFocus(true);
   EXPECT_TRUE(Queue::processQueues);
-  ASSERT_EQ(Queue::failedRequestQueue.size(), 1u);  // restored
+  EXPECT_EQ(Queue::PendingCount(), 1u);  // held once: memory and file agree, nothing doubled
   EXPECT_EQ(WexoBase::CurrentSession().session_num, 1);  // launch and one trip: two sessions
   EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_SESSION_NUM", 0), 2);
 }
@@ -261,18 +262,30 @@ TEST_F(Startup, FocusLostAfterInitClosesTheSessionAndHandsEverythingToTheBridge)
   EXPECT_GT(session->end_time, 0);
   EXPECT_NEAR(session->duration, static_cast<double>(session->end_time - session->start_time) / 1000.0, 0.051);
   EXPECT_LT(session->order, event->order);  // taken when the session began
-  EXPECT_EQ(engine::Files::ReadAllText(Queue::QUEUE_DATA_FILE), R"({"queue":[]})");
+  // Handed over but not confirmed yet (this bridge never answers): all three stay in the file.
+  const auto saved = JsonSerializer::TryParse<QueueData>(engine::Files::ReadAllText(Queue::QUEUE_DATA_FILE).value_or(""));
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->queue.size(), 3u);
+  EXPECT_EQ(saved->queue.back().requestType, RequestType::SESSION);
 }
 
-TEST_F(Startup, ReportsMadeWhileStartingAreDroppedForLackOfAUserId) {
+TEST_F(Startup, ReportsMadeWhileStartingWaitForTheUserIdAndAreSentWithIt) {
   Wexo::SendProgressionData(LevelEvent::Start, "1", CustomData{});
   ASSERT_EQ(Queue::requestQueue.size(), 1u);
   EXPECT_EQ(Queue::requestQueue[0].userId, "");
+  const std::string built = Queue::requestQueue[0].data;
   ASSERT_TRUE(RunStartup());
   Steps(5);
-  EXPECT_TRUE(Queue::requestQueue.empty());
-  EXPECT_TRUE(Posts().empty());
-  EXPECT_TRUE(Logged("Request without user id dropped -> " + collector_.BaseUrl() + "/v2/data/progression"));
+  ASSERT_EQ(Posts().size(), 1u);
+  const auto sent = JsonSerializer::TryParse<ProgressionData>(Posts()[0].body);
+  const auto before = JsonSerializer::TryParse<ProgressionData>(built);
+  ASSERT_TRUE(sent && before);
+  EXPECT_EQ(sent->user_id, "u-1");
+  EXPECT_EQ(sent->country_code, "DE");
+  EXPECT_EQ(sent->ab_test_id, "ab-1");
+  EXPECT_EQ(sent->order, before->order) << "only the missing user fields change";
+  EXPECT_EQ(sent->type, "start");
+  EXPECT_EQ(sent->creation_date, before->creation_date);
 }
 
 TEST_F(Startup, ASecondSdkComponentRemovesItsOwnObject) {

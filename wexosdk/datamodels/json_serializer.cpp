@@ -13,6 +13,11 @@ std::optional<JsonSerializer::Json> JsonSerializer::ParseText(std::string_view t
     status = ParseStatus::Empty;
     return std::nullopt;
   }
+  if (detail::NestsDeeperThan(text, kMaxDepth)) {
+    status = ParseStatus::Error;
+    error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return std::nullopt;
+  }
   try {
     Json j = Json::parse(text.begin(), text.end());
     if (j.is_null()) {
@@ -34,3 +39,26 @@ std::optional<JsonSerializer::Json> JsonSerializer::ParseText(std::string_view t
 }
 
 }  // namespace WexoSDK::DataModels
+
+namespace WexoSDK::detail {
+
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;  // the escaped character cannot end the string
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace WexoSDK::detail

@@ -45,13 +45,38 @@ class JsonSerializer {
     return detail::ReadValue(j, record);
   }
 
-  /// Parses text into a fresh T. Empty or all-blank text and "null" give Empty; malformed JSON
-  /// or a top-level value that is not an object gives Error with the message. Never throws.
+  /// Deepest nesting of arrays and objects that Parse accepts; deeper text is an Error before
+  /// any value is built (copying or destroying a very deep value would exhaust the stack).
+  static constexpr int kMaxDepth = 64;
+
+  /// Parses text into a fresh T. Empty or all-blank text and "null" give Empty; malformed JSON,
+  /// nesting deeper than kMaxDepth or a top-level value that is not an object gives Error with
+  /// the message. Never throws. This and ParseStrict are the SDK's entry points for outside
+  /// text (replies, stored files, bridge messages) and are safe on any input.
   template <class T>
   static ParseResult<T> Parse(std::string_view text) {
     ParseResult<T> result;
     std::optional<Json> j = ParseText(text, result.status, result.error);
     if (!j) return result;
+    T record{};
+    FromJson(*j, record);
+    result.value = std::move(record);
+    return result;
+  }
+
+  /// Parse for the service's replies: a present field whose value has the wrong type (a number
+  /// for a text, a text for a list, ...) makes the whole text an Error naming the field.
+  template <class T>
+  static ParseResult<T> ParseStrict(std::string_view text) {
+    ParseResult<T> result;
+    std::optional<Json> j = ParseText(text, result.status, result.error);
+    if (!j) return result;
+    const std::string mistyped = detail::FirstMistypedField<T>(*j, "");
+    if (!mistyped.empty()) {
+      result.status = ParseStatus::Error;
+      result.error = "field " + mistyped + " has the wrong type";
+      return result;
+    }
     T record{};
     FromJson(*j, record);
     result.value = std::move(record);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -136,5 +137,60 @@ bool ReadValue(const Json& j, T& value) {
     return true;
   }
 }
+
+/// Name of the JSON type a field of type T needs, for error messages.
+template <class T>
+const char* ExpectedTypeName() {
+  if constexpr (JsonRecord<T>) return "an object";
+  else if constexpr (IsVector<T>::value) return "an array";
+  else if constexpr (std::is_same_v<T, std::string>) return "a text";
+  else if constexpr (std::is_same_v<T, bool>) return "a boolean";
+  else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return "an integer in range";
+  else return "a number";
+}
+
+/// The first field (dotted path) whose JSON value does not have the field's type; empty when
+/// every present field fits. Missing keys are fine; unknown keys are ignored.
+template <class T>
+std::string FirstMistypedField(const Json& j, const std::string& path);
+
+struct TypeChecker {
+  const Json& in;
+  const std::string& path;
+  std::string& mistyped;
+  template <class T>
+  void operator()(const char* key, T&) {
+    if (!mistyped.empty()) return;
+    auto it = in.find(key);
+    if (it == in.end()) return;
+    mistyped = FirstMistypedField<T>(*it, path.empty() ? key : path + "." + key);
+  }
+};
+
+template <class T>
+std::string FirstMistypedField(const Json& j, const std::string& path) {
+  if constexpr (JsonRecord<T>) {
+    if (!j.is_object()) return path;
+    std::string mistyped;
+    T probe{};
+    TypeChecker checker{j, path, mistyped};
+    T::Fields(probe, checker);
+    return mistyped;
+  } else if constexpr (IsVector<T>::value) {
+    if (!j.is_array()) return path;
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string inner = FirstMistypedField<typename T::value_type>(j[i], path + "[" + std::to_string(i) + "]");
+      if (!inner.empty()) return inner;
+    }
+    return {};
+  } else {
+    T probe{};
+    return ReadValue(j, probe) ? std::string() : path;
+  }
+}
+
+/// True when `text` nests arrays and objects deeper than `limit` (brackets inside strings do
+/// not count). Runs in one pass without recursion, so any input is safe to check.
+bool NestsDeeperThan(std::string_view text, int limit);
 
 }  // namespace WexoSDK::detail

@@ -82,7 +82,7 @@ AppSnapshot ReadApp() {
 std::optional<SettingsAsset> LoadSettingsAsset() {
   const auto* settings = engine::Resources::Load<WexoSettingsSO>(WexoSettingsSO::ASSET_NAME);
   if (!settings) return std::nullopt;
-  return SettingsAsset{settings->AppID, settings->BaseUrl};
+  return SettingsAsset{settings->AppID, settings->BaseUrl, settings->PostTimeoutSeconds};
 }
 
 std::string BridgeIdfa() { return WexoAndroidPlugin::IDFA(); }

@@ -64,6 +64,7 @@ AppSnapshot ReadApp();
 struct SettingsAsset {
   std::string AppID;
   std::string BaseUrl;
+  double PostTimeoutSeconds = 0;  ///< 0: not set
 };
 std::optional<SettingsAsset> LoadSettingsAsset();
 

@@ -138,6 +138,20 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::OpenFile(const std::filesystem::pa
       !out->Prepare(error)) {
     return nullptr;
   }
+  // Damaged pages surface only when read; checking once at open lets the store replace a broken
+  // file instead of failing key by key for the whole run.
+  std::string check;
+  sqlite3_exec(
+      raw, "PRAGMA quick_check(1)",
+      [](void* out_text, int, char** values, char**) {
+        *static_cast<std::string*>(out_text) = values[0] != nullptr ? values[0] : "";
+        return 0;
+      },
+      &check, nullptr);
+  if (check != "ok") {
+    error = "database disk image is malformed" + (check.empty() ? std::string() : " (" + check + ")");
+    return nullptr;
+  }
   return out;
 }
 

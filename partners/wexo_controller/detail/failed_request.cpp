@@ -50,7 +50,9 @@ std::string UserIdOfBody(const std::string& body) {
   return it != parsed.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string FailedRequestJson(const PostCall& call) {
+namespace {
+
+nlohmann::ordered_json RequestObject(const PostCall& call) {
   nlohmann::ordered_json request;
   request["url"] = call.url;
   request["data"] = call.body;
@@ -58,8 +60,26 @@ std::string FailedRequestJson(const PostCall& call) {
   request["lastTryTS"] = call.lastTryTS;
   request["userId"] = UserIdOfBody(call.body);
   request["requestType"] = RequestTypeOfUrl(call.url);
+  return request;
+}
+
+std::string Dump(const nlohmann::ordered_json& request) {
   // Replace keeps a body with broken UTF-8 sendable instead of throwing mid-reply.
   return request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string FailedRequestJson(const PostCall& call) { return Dump(RequestObject(call)); }
+
+std::string RejectedRequestJson(const PostCall& call, long status) {
+  nlohmann::ordered_json request = RequestObject(call);
+  request["status"] = status;
+  return Dump(request);
+}
+
+bool IsPermanentRejection(long status) {
+  return status >= 400 && status < 500 && status != 408 && status != 425 && status != 429;
 }
 
 }  // namespace partners::wexo_controller::detail

@@ -25,4 +25,11 @@ std::string UserIdOfBody(const std::string& body);
 /// user id and readdresses a saved one by its kind.
 std::string FailedRequestJson(const PostCall& call);
 
+/// FailedRequestJson with "status" added last: the reply for a post the service refused.
+std::string RejectedRequestJson(const PostCall& call, long status);
+
+/// True for a status that says the request itself is bad and will never be taken (4xx except
+/// 408 Request Timeout, 425 Too Early and 429 Too Many Requests, which say "later").
+bool IsPermanentRejection(long status);
+
 }  // namespace partners::wexo_controller::detail

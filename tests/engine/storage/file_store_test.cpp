@@ -174,3 +174,38 @@ TEST_F(FileStoreTest, FilesFacadeForwardsWhenBoundAndRefusesWhenNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leftovers of writes killed between creating the temporary file and renaming it.
+TEST_F(FileStoreTest, StaleTemporariesOfANameAreRemovedAndOthersAreLeftAlone) {
+  FileStore store(folder_, errors_.Sink());
+  ASSERT_TRUE(store.WriteAllText("MIRSK_REQUEST_QUEUE", "{}"));
+  const std::vector<std::string> stale = {".MIRSK_REQUEST_QUEUE.tmp-a1B2c3", ".MIRSK_REQUEST_QUEUE.tmp-zzzzzz"};
+  const std::vector<std::string> kept = {".WEXO_REMOTE_DATA.tmp-a1B2c3", ".MIRSK_REQUEST_QUEUE.tmp-toolong1",
+                                         "MIRSK_REQUEST_QUEUE.tmp-a1B2c3"};
+  for (const auto& name : stale) storage_test::WriteBytes(folder_ / name, "half");
+  for (const auto& name : kept) storage_test::WriteBytes(folder_ / name, "other");
+
+  EXPECT_EQ(store.RemoveStaleTempFiles("MIRSK_REQUEST_QUEUE"), 2);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+  EXPECT_EQ(store.ReadAllText("MIRSK_REQUEST_QUEUE"), "{}");
+  EXPECT_EQ(store.RemoveStaleTempFiles("MIRSK_REQUEST_QUEUE"), 0);
+  EXPECT_TRUE(errors_.lines().empty());
+}
+
+TEST_F(FileStoreTest, MoveAsideKeepsTheBytesUnderANewNameAndFreesTheOldOne) {
+  FileStore store(folder_, errors_.Sink());
+  ASSERT_TRUE(store.WriteAllText("WEXO_REMOTE_DATA", "[[[[broken"));
+  const auto aside = store.MoveAside("WEXO_REMOTE_DATA");
+  ASSERT_TRUE(aside);
+  EXPECT_TRUE(aside->starts_with("WEXO_REMOTE_DATA.corrupt-")) << *aside;
+  EXPECT_FALSE(store.Exists("WEXO_REMOTE_DATA"));
+  EXPECT_EQ(store.ReadAllText(*aside), "[[[[broken");
+  EXPECT_FALSE(store.MoveAside("WEXO_REMOTE_DATA")) << "nothing left to move";
+  EXPECT_EQ(errors_.lines().size(), 1u);
+  EXPECT_FALSE(store.MoveAside("../escape"));
+}
+
+}  // namespace

@@ -222,11 +222,6 @@ const UnusableFile kUnusableFiles[] = {
        std::filesystem::create_directory(dir / "prefs.sqlite3");
        return dir / "prefs.sqlite3";
      }},
-    {"not a database",
-     [](const std::filesystem::path& dir) {
-       storage_test::WriteBytes(dir / "prefs.sqlite3", std::string(4096, 'g'));
-       return dir / "prefs.sqlite3";
-     }},
 };
 
 TEST_F(PrefsFileTest, UnusableFileIsReportedAndTheStoreWorksInMemoryLeavingTheFileAlone) {
@@ -254,6 +249,54 @@ TEST_F(PrefsFileTest, UnusableFileIsReportedAndTheStoreWorksInMemoryLeavingTheFi
     if (was_file) {
       EXPECT_EQ(storage_test::ReadBytes(file), before) << "a file we cannot read is never overwritten";
     }
+  }
+}
+
+// A broken file would otherwise keep the game from saving progress ever again.
+TEST(PrefsCorruptFileTest, BrokenFileIsMovedAsideOnceAndAFreshStorePersists) {
+  struct Broken {
+    const char* name;
+    std::string (*bytes)(const std::string& good);
+  };
+  const Broken cases[] = {
+      {"garbage", [](const std::string&) { return std::string(4096, 'g'); }},
+      {"damaged pages",
+       [](const std::string& good) {
+         std::string bad = good;
+         for (size_t i = 100; i < bad.size(); ++i) bad[i] = static_cast<char>(0xA5);  // header kept
+         return bad;
+       }},
+  };
+  for (const Broken& broken : cases) {
+    SCOPED_TRACE(broken.name);
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "prefs.sqlite3";
+    {
+      PreferencesStore seed(file);
+      for (int i = 0; i < 200; ++i) seed.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+    const std::string bad = broken.bytes(storage_test::ReadBytes(file));
+    storage_test::WriteBytes(file, bad);
+
+    ErrorLog errors;
+    {
+      PreferencesStore store(file, errors.Sink());
+      ASSERT_EQ(errors.lines().size(), 1u);
+      EXPECT_TRUE(errors.Mentions("moved to")) << errors.lines().front();
+      EXPECT_TRUE(store.IsPersistent());
+      store.SetInt("ReachedLevel", 4);
+    }
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(storage_test::ReadBytes(aside.front()), bad) << "kept for inspection, unchanged";
+    ErrorLog again;
+    PreferencesStore reopened(file, again.Sink());
+    EXPECT_EQ(reopened.GetInt("ReachedLevel"), 4) << "progress saved again";
+    EXPECT_TRUE(again.lines().empty());
   }
 }
 

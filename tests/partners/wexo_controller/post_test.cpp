@@ -33,7 +33,10 @@ TEST_F(WexoPost, SendsTheBodyWithTheThreeHeaders) {
   EXPECT_EQ(seen.headers.find("Content-Type")->second, "application/json");
   EXPECT_EQ(seen.headers.find("x-authorization")->second, "sig-abc");
   EXPECT_EQ(seen.headers.find("x-app-id")->second, "app-7");
-  EXPECT_EQ(receiver_->received, (std::vector<Message>{{"SuccessResponse", std::string("echo:") + kBody}}));
+  ASSERT_EQ(receiver_->received.size(), 2u);
+  EXPECT_EQ(receiver_->received[0].method, "RequestConfirmed");
+  EXPECT_EQ(nlohmann::json::parse(receiver_->received[0].argument)["data"], kBody) << "names the confirmed body";
+  EXPECT_EQ(receiver_->received[1], (Message{"SuccessResponse", std::string("echo:") + kBody}));
 }
 
 TEST_F(WexoPost, StatusDecidesBetweenSuccessAndFailure) {
@@ -42,8 +45,14 @@ TEST_F(WexoPost, StatusDecidesBetweenSuccessAndFailure) {
     const char* method;
   };
   const Case cases[] = {
-      {"/status/200", "SuccessResponse"}, {"/status/201", "SuccessResponse"}, {"/status/399", "SuccessResponse"},
-      {"/status/400", "FailedRequest"},   {"/status/404", "FailedRequest"},   {"/status/500", "FailedRequest"},
+      // Only 2xx confirms; a redirect is not followed, so nothing was delivered.
+      {"/status/200", "RequestConfirmed"}, {"/status/201", "RequestConfirmed"}, {"/status/299", "RequestConfirmed"},
+      {"/status/302", "FailedRequest"},    {"/status/399", "FailedRequest"},
+      // The request itself is bad: retrying cannot help.
+      {"/status/400", "RequestRejected"},  {"/status/401", "RequestRejected"},  {"/status/413", "RequestRejected"},
+      // "Later": kept for a retry.
+      {"/status/408", "FailedRequest"},    {"/status/429", "FailedRequest"},    {"/status/500", "FailedRequest"},
+      {"/status/503", "FailedRequest"},
   };
   Create();
   for (const Case& c : cases) {
@@ -51,6 +60,11 @@ TEST_F(WexoPost, StatusDecidesBetweenSuccessAndFailure) {
     Post(server_.Url(c.path));
     ASSERT_TRUE(StepUntilReceived()) << c.path;
     EXPECT_EQ(receiver_->received[0].method, c.method) << c.path;
+    if (std::string(c.method) == "RequestRejected") {
+      const auto reply = nlohmann::json::parse(receiver_->received[0].argument);
+      EXPECT_EQ(reply["status"], std::stoi(std::string(c.path).substr(8))) << c.path;
+      EXPECT_EQ(reply["data"], kBody);
+    }
   }
 }
 

@@ -111,7 +111,10 @@ TEST_F(SdkIntegration, StartUpThenLevelReportsThenTheSessionReachTheService) {
 
   engine_->ReportFocus(false);  // the session goes out with everything still queued
   ASSERT_TRUE(StepUntil([&] { return Stored("SESSION") == 1; }));
-  EXPECT_EQ(engine::Files::ReadAllText(WexoSDK::RequestQueueSystem::QUEUE_DATA_FILE), R"({"queue":[]})");
+  // Confirmed requests leave the file once their confirmations are in.
+  EXPECT_TRUE(StepUntil([] {
+    return engine::Files::ReadAllText(WexoSDK::RequestQueueSystem::QUEUE_DATA_FILE) == R"({"queue":[]})";
+  }));
 
   for (const auto& payload : collector_->Store().All()) {
     if (payload.kind == "USER" || payload.kind == "INIT") continue;
