@@ -1,0 +1,415 @@
+// A headless level frame of the largest authored board, played through the real input path:
+// microseconds and heap allocations per frame while pieces slide and the combo runs, and the
+// time to build the level scene. Heap allocations are counted by replacing the global operator
+// new in this program; only those made inside the engine's frame (or scene load) are counted.
+//
+// The moves come from the board solver and are performed as pointer press, drag and release on
+// the screen points of the pieces, like the autoplay player does. The level's winning move is
+// never played: the level is reloaded before it (outside the timing), so that every measured
+// frame is steady play rather than the win sequence.
+//
+// [SECTION] allocation counter
+// [SECTION] the level to play
+// [SECTION] playing it
+// [SECTION] benchmarks
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/boltdrift/component_types.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tweens.h"
+#include "game/autoplay/board_view.h"
+#include "game/autoplay/gesture.h"
+#include "game/board/board_expander.h"
+#include "game/board/solver.h"
+#include "game/gameplay/playable_object.h"
+#include "game/input/input_controller.h"
+#include "game/managers/combo_pop_up.h"
+#include "shell/game_manager.h"
+#include "shell/level_manager.h"
+#include "tests/support/temp_folder.h"
+#include "wexosdk/wexo.h"
+
+// [SECTION] allocation counter
+
+// The replacement operator new below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> g_allocs{0};  // every heap allocation of this benchmark process
+}
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+using Piece = Main::Scripts::GamePlay::Object::PlayableObject;
+using Main::Scripts::GamePlay::Object::ObjectState;
+using InputController = InputSystem::Scripts::Manager::Input::InputController;
+
+// [SECTION] the level to play
+
+// Used only while no board is authored under assets/boards: the largest size a board file may
+// have, 16 pieces of two cells, each one slide from its hole (the lower row up, the upper row
+// down), so that clears follow each other within the combo's countdown.
+constexpr const char* kStandInBoard = R"({
+  "size": [8, 10],
+  "holes": [[0, 2], [1, 2], [2, 2], [3, 2], [4, 2], [5, 2], [6, 2], [7, 2],
+            [0, 5], [1, 5], [2, 5], [3, 5], [4, 5], [5, 5], [6, 5], [7, 5]],
+  "pieces": [
+    { "id": 0, "color": "Orange", "cells": [[0, 0], [0, 1]], "screw": [0, 1] },
+    { "id": 1, "color": "Blue", "cells": [[1, 0], [1, 1]], "screw": [1, 1] },
+    { "id": 2, "color": "DarkBlue", "cells": [[2, 0], [2, 1]], "screw": [2, 1] },
+    { "id": 3, "color": "Green", "cells": [[3, 0], [3, 1]], "screw": [3, 1] },
+    { "id": 4, "color": "Pink", "cells": [[4, 0], [4, 1]], "screw": [4, 1] },
+    { "id": 5, "color": "Purple", "cells": [[5, 0], [5, 1]], "screw": [5, 1] },
+    { "id": 6, "color": "Red", "cells": [[6, 0], [6, 1]], "screw": [6, 1] },
+    { "id": 7, "color": "Yellow", "cells": [[7, 0], [7, 1]], "screw": [7, 1] },
+    { "id": 8, "color": "Yellow", "cells": [[0, 6], [0, 7]], "screw": [0, 6] },
+    { "id": 9, "color": "Red", "cells": [[1, 6], [1, 7]], "screw": [1, 6] },
+    { "id": 10, "color": "Purple", "cells": [[2, 6], [2, 7]], "screw": [2, 6] },
+    { "id": 11, "color": "Pink", "cells": [[3, 6], [3, 7]], "screw": [3, 6] },
+    { "id": 12, "color": "Green", "cells": [[4, 6], [4, 7]], "screw": [4, 6] },
+    { "id": 13, "color": "DarkBlue", "cells": [[5, 6], [5, 7]], "screw": [5, 6] },
+    { "id": 14, "color": "Blue", "cells": [[6, 6], [6, 7]], "screw": [6, 6] },
+    { "id": 15, "color": "Orange", "cells": [[7, 6], [7, 7]], "screw": [7, 6] }
+  ]
+})";
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded()) throw std::runtime_error("not JSON: " + file.string());
+  return j;
+}
+
+/// The level scene to measure: an assets folder, the scene's name in it, and what it holds.
+struct Level {
+  std::unique_ptr<bolt_test::TempFolder> copy;  ///< set when the assets had to be added to
+  fs::path assetsDir;
+  std::string scene, board, description;
+};
+
+/// The largest authored board (most cells, then most pieces) and a level scene that holds it:
+/// the game's own scene when one names it, else the game's first level scene with the board
+/// added, in a copy of the assets. Without any authored board, the stand-in above.
+Level PickLevel() {
+  const fs::path assets = BOLT_ASSETS_DIR;
+  std::string best;
+  int bestCells = -1, bestPieces = -1;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(assets / "boards", ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::string error;
+    auto board = game::board::LoadBoard(assets, entry.path().stem().string(), &error);
+    if (!board) throw std::runtime_error(error);
+    const int cells = board->width * board->height, pieces = static_cast<int>(board->pieces.size());
+    if (cells > bestCells || (cells == bestCells && pieces > bestPieces) ||
+        (cells == bestCells && pieces == bestPieces && entry.path().stem().string() < best))
+      best = entry.path().stem().string(), bestCells = cells, bestPieces = pieces;
+  }
+  Level level;
+  level.assetsDir = assets;
+  if (!best.empty()) {
+    std::vector<fs::path> scenes;
+    for (const auto& entry : fs::directory_iterator(assets / "scenes")) scenes.push_back(entry.path());
+    std::sort(scenes.begin(), scenes.end());
+    for (const auto& file : scenes) {
+      const auto names = game::board::BoardNames(ReadJson(file));
+      if (std::find(names.begin(), names.end(), best) != names.end()) {
+        level.scene = file.stem().string();
+        level.board = best;
+        level.description = "scene " + level.scene + ", board " + best;
+        return level;
+      }
+    }
+  }
+  level.copy = std::make_unique<bolt_test::TempFolder>("bolt-level-bench-assets-");
+  level.assetsDir = level.copy->Path();
+  fs::copy(assets, level.assetsDir, fs::copy_options::recursive);
+  if (best.empty()) {
+    best = "BenchStandIn";
+    fs::create_directories(level.assetsDir / "boards");
+    std::ofstream(level.assetsDir / "boards" / (best + ".json")) << kStandInBoard;
+    level.description = "stand-in board 8x10, 16 pieces (no board authored yet)";
+  } else {
+    level.description = "board " + best + " in GameScene1";
+  }
+  nlohmann::json scene = ReadJson(assets / "scenes" / "GameScene1.json");
+  scene["objects"].insert(scene["objects"].begin(), nlohmann::json{{"board", best}});
+  level.scene = "BenchLevel";
+  level.board = best;
+  std::ofstream(level.assetsDir / "scenes" / "BenchLevel.json") << scene.dump(1);
+  return level;
+}
+
+// [SECTION] playing it
+
+/// Process-wide state of the level lifecycle and the SDK, cleared around each engine's life.
+void ResetProcessState() {
+  using Qarv::Vantle::SceneManagement::GameManager;
+  using Qarv::Vantle::SceneManagement::LevelManager;
+  LevelManager::IsLevelPlaying = false;
+  LevelManager::LevelStart.Clear();
+  LevelManager::LevelComplete.Clear();
+  LevelManager::LevelFail.Clear();
+  GameManager::OnGameSceneLoaded.Clear();
+  WexoSDK::Wexo::ResetSdk();
+}
+
+/// The game's engine with every module installed, the level scene loaded, and the solver's moves
+/// performed one after another through the programmatic input source.
+class LevelPlay {
+ public:
+  enum class Next { Frame, Plan, Restart };
+
+  explicit LevelPlay(const Level& level) : level_(level) {
+    ResetProcessState();
+    engine::EngineConfig config;
+    config.virtualClock = true;
+    config.targetFrameRate = 60;
+    config.dataDir = data_.Path();
+    config.assetsDir = level.assetsDir;
+    engine_ = std::make_unique<engine::Engine>(config);
+    boltdrift::InstallModules(*engine_);
+    // The studio SDK as the start-up scene leaves it: initialised, sending nothing.
+    auto* sdk = engine_->world().CreateObject(WexoSDK::Wexo::OBJECT_NAME)->AddComponent<WexoSDK::Wexo>();
+    sdk->initManually = true;
+    WexoSDK::Wexo::isInitStarted = true;
+    WexoSDK::Wexo::isInit = true;
+    Restart();
+  }
+  ~LevelPlay() {
+    engine_.reset();
+    ResetProcessState();
+  }
+  LevelPlay(const LevelPlay&) = delete;
+  LevelPlay& operator=(const LevelPlay&) = delete;
+
+  /// Loads the level scene afresh (replacing the loaded one) and runs until input is on.
+  void Restart() {
+    std::string error;
+    if (!engine_->Scenes().LoadNow(level_.scene, engine::LoadSceneMode::Single, &error))
+      throw std::runtime_error("cannot load " + level_.scene + ": " + error);
+    for (int i = 0; i < 600; ++i) {
+      engine_->Step();
+      InputController* input = InputController::Instance();
+      if (input && input->isGamePlaySystem) break;
+    }
+    if (!InputController::Instance() || !InputController::Instance()->isGamePlaySystem)
+      throw std::runtime_error(level_.scene + " never takes input");
+    auto seen = game::autoplay::ReadBoard(&error);
+    if (!seen) throw std::runtime_error("the board cannot be read: " + error);
+    if (solution_.empty()) {
+      auto solution = game::board::Solve(seen->model);
+      if (!solution || solution->size() < 2) throw std::runtime_error("the board has no solution to play");
+      solution_ = *solution;
+    }
+    pieces_.clear();
+    pieces_ = seen->pieces;
+    move_ = 0;
+    pending_.clear();
+    next_ = 0;
+    settle_ = 0;
+  }
+
+  /// What the caller does before the next frame: nothing, plan the next move, or restart.
+  /// Pushes the next event of the current gesture, if any.
+  Next Feed() {
+    if (next_ < pending_.size()) {
+      engine::InputSystem::Current()->Programmatic().Push(pending_[next_++]);
+      return Next::Frame;
+    }
+    if (!AtRest()) {
+      settle_ = kSettleFrames;
+      return Next::Frame;
+    }
+    if (settle_ > 0) {
+      --settle_;
+      return Next::Frame;
+    }
+    return move_ + 1 < solution_.size() ? Next::Plan : Next::Restart;  // the winning move is not played
+  }
+
+  /// The gesture of the next move, from where the pieces are now.
+  void Plan() {
+    std::string why;
+    auto seen = game::autoplay::ReadBoard(&why);
+    if (!seen) throw std::runtime_error("the board cannot be read: " + why);
+    const game::board::Move move = solution_[move_++];
+    const game::board::Cell step = game::board::Step(move.dir);
+    const engine::Vec3 direction{static_cast<float>(step.i), 0, static_cast<float>(step.j)};
+    auto gesture = game::autoplay::MoveGesture(
+        *engine::Camera::Main(), seen->pressPoints.at(static_cast<size_t>(move.piece)), direction,
+        {static_cast<float>(engine_->ScreenWidth()), static_cast<float>(engine_->ScreenHeight())});
+    if (!gesture) throw std::runtime_error("a piece is out of view");
+    pending_ = std::move(*gesture);
+    next_ = 0;
+  }
+
+  void Frame() { engine_->Step(); }
+
+  /// True while some piece slides or is on its way to its rest or its hole.
+  bool Sliding() const {
+    for (const auto& ref : pieces_)
+      if (const Piece* p = ref.Get(); p && p->isMovement) return true;
+    return false;
+  }
+  /// True while the combo pop-up shows.
+  static bool ComboShown() {
+    auto* combo = Main::Scripts::UI::ComboPopUp::Instance();
+    return combo && combo->gameObject().ActiveInHierarchy() && combo->transform().LocalScale().SqrLength() > 1e-10f;
+  }
+  engine::Engine& Engine() { return *engine_; }
+
+ private:
+  static constexpr int kSettleFrames = 2;
+
+  bool AtRest() const {
+    auto* input = engine::InputSystem::Current();
+    if (input && input->ButtonHeld(0)) return false;
+    InputController* controller = InputController::Instance();
+    if (!controller || controller->isClick) return false;
+    for (const auto& ref : pieces_) {
+      const Piece* p = ref.Get();
+      if (!p || !game::autoplay::OnBoard(*p)) continue;
+      if (p->playableObjectState != ObjectState::Selectable || p->isMovement) return false;
+      if (engine::Tweens::IsTweening(p->transform())) return false;
+    }
+    return true;
+  }
+
+  const Level& level_;
+  bolt_test::TempFolder data_{"bolt-level-bench-data-"};
+  std::unique_ptr<engine::Engine> engine_;
+  std::vector<game::board::Move> solution_;
+  std::vector<engine::Ref<Piece>> pieces_;  // cleared pieces may be destroyed: checked handles
+  size_t move_ = 0;
+  std::vector<engine::InputEvent> pending_;
+  size_t next_ = 0;
+  int settle_ = 0;
+};
+
+class QuietLog {
+ public:
+  QuietLog() { engine::Log::SetConsoleEnabled(false); }
+  ~QuietLog() { engine::Log::SetConsoleEnabled(true); }
+};
+
+// [SECTION] benchmarks
+
+void BM_LevelFrame(benchmark::State& state) {
+  QuietLog quiet;
+  std::optional<Level> level;
+  std::unique_ptr<LevelPlay> play;
+  try {
+    level = PickLevel();
+    play = std::make_unique<LevelPlay>(*level);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  long long frames = 0, allocs = 0, allocFrames = 0, maxAllocs = 0, sliding = 0, combo = 0, restarts = 0;
+  for (auto _ : state) {
+    try {
+      switch (play->Feed()) {
+        case LevelPlay::Next::Frame: break;
+        case LevelPlay::Next::Plan:
+          state.PauseTiming();
+          play->Plan();
+          play->Feed();
+          state.ResumeTiming();
+          break;
+        case LevelPlay::Next::Restart:
+          state.PauseTiming();
+          play->Restart();
+          ++restarts;
+          state.ResumeTiming();
+          break;
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    const long long before = g_allocs.load(std::memory_order_relaxed);
+    play->Frame();
+    const long long n = g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+    allocs += n;
+    allocFrames += n > 0;
+    maxAllocs = std::max(maxAllocs, n);
+    sliding += play->Sliding();
+    combo += LevelPlay::ComboShown();
+  }
+  const double f = frames > 0 ? static_cast<double>(frames) : 1.0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
+  state.counters["frames_allocating"] = static_cast<double>(allocFrames) / f;
+  state.counters["max_allocs_frame"] = static_cast<double>(maxAllocs);
+  state.counters["sliding"] = static_cast<double>(sliding) / f;
+  state.counters["combo"] = static_cast<double>(combo) / f;
+  state.counters["restarts"] = static_cast<double>(restarts);
+  state.SetLabel(level->description + "; targets: 0 allocs/frame, <= 83 us/frame (0.5 % of 16.7 ms)");
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_LevelSceneBuild(benchmark::State& state) {
+  QuietLog quiet;
+  std::optional<Level> level;
+  std::unique_ptr<LevelPlay> play;
+  try {
+    level = PickLevel();
+    play = std::make_unique<LevelPlay>(*level);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  long long allocs = 0, loads = 0;
+  for (auto _ : state) {
+    const long long before = g_allocs.load(std::memory_order_relaxed);
+    std::string error;
+    if (!play->Engine().Scenes().LoadNow(level->scene, engine::LoadSceneMode::Single, &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++loads;
+    // The replaced scene's objects go at the end of a frame: not part of the next build.
+    state.PauseTiming();
+    play->Frame();
+    state.ResumeTiming();
+  }
+  state.counters["allocs_per_build"] = loads > 0 ? static_cast<double>(allocs) / static_cast<double>(loads) : 0.0;
+  state.SetLabel(level->description + "; target: built in <= 10 ms");
+}
+BENCHMARK(BM_LevelSceneBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
