@@ -260,6 +260,17 @@ void World::DestroyNow(GameObject& obj) {
   for (const Ref<GameObject>& child : children)
     if (GameObject* g = child.Get()) DestroyNow(*g);
   for (size_t i = 0; i < obj.components_.size(); ++i) DestroyComponentNow(*obj.components_[i]);
+  // Children the callbacks added meanwhile (made or reparented under this object) go with it:
+  // they must not outlive the parent they point at.
+  while (!obj.transform().children_.empty()) {
+    Transform* late = obj.transform().children_.back();
+    if (late->gameObject().tearingDown_) {
+      obj.transform().children_.pop_back();  // its own teardown, further up the stack, finishes it
+      late->parent_ = nullptr;
+      continue;
+    }
+    DestroyNow(late->gameObject());
+  }
   if (Transform* parent = obj.transform().parent_) {
     auto& s = parent->children_;
     s.erase(std::remove(s.begin(), s.end(), &obj.transform()), s.end());
