@@ -208,7 +208,19 @@ int main(int argc, char** argv) {
   report->add_flag("--json", reportJson, "print JSON instead of a table");
   app.require_subcommand(0, 1);
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line with the program's name and the status the help promises for bad options.
+    std::cerr << "boltdrift-collector: " << e.what() << " (see --help)\n";
+    return 2;
+  }
   if (*report) return RunReport(reportDb, reportJson);
   args.configGiven = configOption->count() > 0;
   return RunServe(args);

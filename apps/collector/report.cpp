@@ -1,6 +1,7 @@
 #include "apps/collector/report.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 
@@ -19,6 +20,14 @@ std::string FormatUtc(int64_t ms) {
   std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &utc);
   return std::string(text) + " UTC";
 }
+
+// The common part of every payload: the report shows what follows it.
+constexpr std::array<std::string_view, 26> kCommonKeys = {
+    "platform",   "creation_date", "session_id",   "session_num", "real_time_since_start_up", "user_id",
+    "is_debug",   "idfa",          "idfv",         "ab_test_id",  "user_tag",                 "user_labels",
+    "country_code", "bundle_id",   "app_version",  "build_no",    "device_model",             "os_version",
+    "sdk_version", "engine_version", "lang",       "timezone_offset", "connection_type",      "consent_status",
+    "order",      "api"};
 
 std::string PadRight(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -41,9 +50,17 @@ Report ReadReport(const std::filesystem::path& file) {
                                  "(SELECT kind, COUNT(*) AS n, MAX(seq) AS last FROM payloads GROUP BY kind) k "
                                  "ON p.seq = k.last");
     while (detail::Step(db.get(), kinds.get())) {
-      report.kinds.push_back({detail::ColumnText(kinds.get(), 0), sqlite3_column_int64(kinds.get(), 1),
+      report.kinds.push_back({detail::ColumnText(kinds.get(), 0), sqlite3_column_int64(kinds.get(), 1), 0,
                               sqlite3_column_int64(kinds.get(), 2), sqlite3_column_int64(kinds.get(), 3),
                               detail::ColumnText(kinds.get(), 4)});
+    }
+    auto duplicates = detail::Prepare(
+        db.get(), "SELECT kind, COUNT(*) - COUNT(DISTINCT body) FROM payloads GROUP BY kind");
+    while (detail::Step(db.get(), duplicates.get())) {
+      const std::string kind = detail::ColumnText(duplicates.get(), 0);
+      for (KindSummary& summary : report.kinds)
+        if (summary.kind == kind) summary.duplicates = sqlite3_column_int64(duplicates.get(), 1);
+      report.duplicates += sqlite3_column_int64(duplicates.get(), 1);
     }
     auto totals = detail::Prepare(
         db.get(), "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0), COALESCE(MIN(arrived_ms), 0), "
@@ -95,15 +112,26 @@ std::string Summarize(std::string_view body, size_t maxChars) {
   return out;
 }
 
+std::string OwnFields(std::string_view body) {
+  const nlohmann::ordered_json payload = nlohmann::ordered_json::parse(body, nullptr, false);
+  if (!payload.is_object()) return std::string(body);
+  nlohmann::ordered_json own = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : payload.items())
+    if (std::find(kCommonKeys.begin(), kCommonKeys.end(), key) == kCommonKeys.end()) own[key] = value;
+  if (own.empty()) return std::string(body);
+  return own.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string FormatReportTable(const Report& report) {
   constexpr size_t kKindWidth = 12, kCountWidth = 7;
-  std::string out = PadRight("KIND", kKindWidth) + PadLeft("COUNT", kCountWidth) + "  LAST PAYLOAD\n";
+  std::string out =
+      PadRight("KIND", kKindWidth) + PadLeft("COUNT", kCountWidth) + PadLeft("DUPES", kCountWidth) + "  LAST PAYLOAD\n";
   for (const KindSummary& kind : report.kinds) {
-    out += PadRight(kind.kind, kKindWidth) + PadLeft(std::to_string(kind.count), kCountWidth) + "  " +
-           Summarize(kind.lastBody) + "\n";
+    out += PadRight(kind.kind, kKindWidth) + PadLeft(std::to_string(kind.count), kCountWidth) +
+           PadLeft(std::to_string(kind.duplicates), kCountWidth) + "  " + Summarize(OwnFields(kind.lastBody)) + "\n";
   }
-  out += PadRight("TOTAL", kKindWidth) + PadLeft(std::to_string(report.total), kCountWidth) + "  " +
-         std::to_string(report.totalBytes) + " bytes";
+  out += PadRight("TOTAL", kKindWidth) + PadLeft(std::to_string(report.total), kCountWidth) +
+         PadLeft(std::to_string(report.duplicates), kCountWidth) + "  " + std::to_string(report.totalBytes) + " bytes";
   if (report.total > 0) {
     out += ", " + FormatUtc(report.firstArrivedMs) + " to " + FormatUtc(report.lastArrivedMs);
   }
@@ -116,12 +144,14 @@ nlohmann::ordered_json ReportToJson(const Report& report) {
   for (const KindSummary& kind : report.kinds) {
     kinds.push_back({{"kind", kind.kind},
                      {"count", kind.count},
+                     {"duplicates", kind.duplicates},
                      {"last_seq", kind.lastSeq},
                      {"last_arrived_ms", kind.lastArrivedMs},
                      {"last", kind.lastBody}});
   }
   return {{"kinds", std::move(kinds)},
           {"total", report.total},
+          {"duplicates", report.duplicates},
           {"total_bytes", report.totalBytes},
           {"first_arrived_ms", report.firstArrivedMs},
           {"last_arrived_ms", report.lastArrivedMs}};

@@ -115,10 +115,65 @@ void Server::Stop() {
   port_ = 0;
 }
 
-void Server::Delay() {
-  if (options_.faults.delayMs <= 0) return;
+void Server::Delay() { Wait(options_.faults.delayMs); }
+
+void Server::Wait(int ms) {
+  if (ms <= 0) return;
   std::unique_lock lock(stopMutex_);
-  stopSignal_.wait_for(lock, std::chrono::milliseconds(options_.faults.delayMs), [this] { return stopping_; });
+  stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+std::vector<SeenRequest> Server::Seen() const {
+  std::lock_guard lock(seenMutex_);
+  return seen_;
+}
+
+void Server::Record(SeenRequest seen) {
+  std::lock_guard lock(seenMutex_);
+  seen_.push_back(std::move(seen));
+}
+
+bool Server::ApplyFault(const Endpoint& endpoint, const httplib::Request& request, httplib::Response& response) {
+  const auto found = options_.endpointFaults.find(endpoint.kind);
+  if (found == options_.endpointFaults.end()) return false;
+  const EndpointFault& fault = found->second;
+  {
+    std::lock_guard lock(seenMutex_);
+    const int hits = ++faultHits_[std::string(endpoint.kind)];
+    if (fault.count > 0 && hits > fault.count) return false;
+  }
+  using Mode = EndpointFault::Mode;
+  switch (fault.mode) {
+    case Mode::Status:
+      Refuse(response, fault.status, "injected fault");
+      return true;
+    case Mode::Stall:
+      Wait(24 * 3600 * 1000);  // until Stop()
+      detail::ShutdownConnection(request.local_port, request.remote_port);
+      response.set_header(kDroppedMarker, "1");
+      return true;
+    case Mode::Garbage:
+      Answer(response, 200, "<html>not json at all");
+      return true;
+    case Mode::WrongTypes:
+      Answer(response, 200,
+             R"({"user_id":12345,"compliance_content":"none","country_code":[],"is_first_open":"yes",)"
+             R"("configs":"notalist","user_tag":7,"ab_test_id":false,"update_ab":"no","is_debug":0})");
+      return true;
+    case Mode::DeepNesting: {
+      constexpr size_t kDepth = 100000;  // ~200 KB
+      Answer(response, 200, R"({"user_id":"deep","configs":)" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}");
+      return true;
+    }
+    case Mode::Drop:
+      detail::ShutdownConnection(request.local_port, request.remote_port);
+      response.set_header(kDroppedMarker, "1");
+      return true;
+    case Mode::Slow:
+      Wait(fault.delayMs);
+      return false;
+  }
+  return false;
 }
 
 void Server::Log(std::string_view line) const {
@@ -143,6 +198,20 @@ void Server::Handle(const Endpoint& endpoint, const httplib::Request& request, h
   if (payload.is_discarded()) return Refuse(response, 400, "body is not valid JSON");
   if (!payload.is_object()) return Refuse(response, 400, "body is not a JSON object");
 
+  SeenRequest seen{std::string(endpoint.kind), 0, 0, false};
+  if (const auto order = payload.find("order"); order != payload.end() && order->is_number_integer())
+    seen.order = order->get<int64_t>();
+  struct RecordOnExit {
+    Server& server;
+    SeenRequest& seen;
+    httplib::Response& response;
+    ~RecordOnExit() {
+      if (!response.has_header(kDroppedMarker)) seen.status = response.status;
+      server.Record(std::move(seen));
+    }
+  } recordOnExit{*this, seen, response};
+  if (ApplyFault(endpoint, request, response)) return;
+
   if (endpoint.isData) {
     const int64_t number = ++dataPosts_;
     if (Every(number, options_.faults.dropEvery)) {
@@ -156,6 +225,7 @@ void Server::Handle(const Endpoint& endpoint, const httplib::Request& request, h
 
   const int64_t now = NowMs();
   store_.Add(endpoint.kind, now, request.body);  // a storage failure becomes a 500 via the exception handler
+  seen.stored = true;
   if (auto fixed = options_.startupAnswers.find(endpoint.kind); fixed != options_.startupAnswers.end())
     return Answer(response, fixed->second.first, fixed->second.second);
 

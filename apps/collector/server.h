@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "apps/collector/config.h"
 #include "apps/collector/endpoints.h"
@@ -31,8 +32,8 @@ struct Response;
 
 namespace collector {
 
-/// The application id accepted unless configured otherwise.
-inline constexpr std::string_view kDefaultAppId = "com.boltdrift.game";
+/// The application id accepted unless configured otherwise: the game's shipped id.
+inline constexpr std::string_view kDefaultAppId = "boltdrift-dev";
 
 /// Deliberate failures for testing clients. Data posts ("/v2/data/*") that pass the checks are
 /// numbered 1, 2, ...; a faulted post is not stored.
@@ -41,6 +42,34 @@ struct FaultOptions {
   int failStatus = 500;  ///< HTTP status of those answers
   int dropEvery = 0;    ///< close the connection without an answer on every N-th data post; 0 = never
   int delayMs = 0;      ///< wait this long (ms) before every answer
+};
+
+/// A hostile answer for one endpoint, for checking how clients survive it. The request passes the
+/// id and signature checks first; a faulted request is not stored (Slow stores and answers as
+/// usual, after the delay).
+struct EndpointFault {
+  enum class Mode {
+    Status,       ///< answer `status` (4xx, 5xx, 3xx without a Location) with a JSON error body
+    Stall,        ///< accept and never answer (until the server stops)
+    Garbage,      ///< 200 with a body that is not JSON
+    WrongTypes,   ///< 200 with a JSON object whose fields have the wrong types
+    DeepNesting,  ///< 200 with ~200 KB of nested arrays
+    Drop,         ///< close the connection without an answer
+    Slow,         ///< wait `delayMs`, then handle normally
+  };
+  Mode mode = Mode::Status;
+  int status = 500;
+  int delayMs = 0;
+  /// Only the first `count` requests of the endpoint are faulted; 0 = all of them.
+  int count = 0;
+};
+
+/// One request the server saw (faulted or not), for accounting in tests.
+struct SeenRequest {
+  std::string kind;
+  int64_t order = 0;  ///< the payload's "order"; 0 when it has none
+  int status = 0;     ///< status answered; 0 when none was sent (stall, drop)
+  bool stored = false;
 };
 
 struct ServerOptions {
@@ -52,6 +81,8 @@ struct ServerOptions {
   /// Fixed answers (status, body) for "USER", "INIT" or "OPEN", replacing the configured ones; for
   /// checking how clients take unusual answers. The payload is stored as usual.
   std::map<std::string, std::pair<int, std::string>, std::less<>> startupAnswers;
+  /// Hostile answers by kind ("USER", "EVENT", ...); checked before the other fault options.
+  std::map<std::string, EndpointFault, std::less<>> endpointFaults;
   std::function<void(std::string_view)> log;  ///< one line per request; none when empty. Called from server threads.
 };
 
@@ -76,9 +107,16 @@ class Server {
   /// Stops listening, cuts short any fault delay and waits for the serving thread. Idempotent.
   void Stop();
 
+  /// Every request that passed the id and signature checks, in arrival order.
+  std::vector<SeenRequest> Seen() const;
+
  private:
   void Handle(const Endpoint& endpoint, const httplib::Request& request, httplib::Response& response);
   void Delay();
+  void Wait(int ms);
+  /// True when the endpoint's fault was applied (the answer is then set or withheld).
+  bool ApplyFault(const Endpoint& endpoint, const httplib::Request& request, httplib::Response& response);
+  void Record(SeenRequest seen);
   void Log(std::string_view line) const;
 
   ServerOptions options_;
@@ -87,6 +125,9 @@ class Server {
   std::thread thread_;
   int port_ = 0;
   std::atomic<int64_t> dataPosts_{0};
+  mutable std::mutex seenMutex_;
+  std::vector<SeenRequest> seen_;
+  std::map<std::string, int, std::less<>> faultHits_;  // guarded by seenMutex_
   std::mutex stopMutex_;
   std::condition_variable stopSignal_;
   bool stopping_ = false;

@@ -82,6 +82,12 @@ def main():
         bad = subprocess.run([exe, "--port", "0", "--db", db, "--config", os.path.join(folder, "missing.json")],
                              capture_output=True, text=True, timeout=30)
         check(bad.returncode == 2, "a missing --config should exit 2, got %d" % bad.returncode)
+        for options in (["--bogus"], ["--port", "99999"], ["--fail-every", "x"]):
+            bad = subprocess.run([exe] + options, capture_output=True, text=True, timeout=30)
+            check(bad.returncode == 2, "%s should exit 2 as the help says, got %d" % (options, bad.returncode))
+            lines = bad.stderr.strip().splitlines()
+            check(len(lines) == 1 and lines[0].startswith("boltdrift-collector: "),
+                  "%s: expected one line naming the program, got %r" % (options, bad.stderr))
 
         env = dict(os.environ, BOLTDRIFT_APP_SECRET=SECRET)
         process = subprocess.Popen(

@@ -46,7 +46,7 @@ TEST(CollectorServer, StoresSignedPayloadsOfEveryKindThroughTheGameClient) {
     requests.push_back(client.Post(collector.BaseUrl() + std::string(endpoint.path), body,
                                    {{"Content-Type", "application/json"},
                                     {"x-authorization", engine::crypto::HmacSha256Hex(test::kSecret, body)},
-                                    {"x-app-id", "com.boltdrift.game"}}));
+                                    {"x-app-id", std::string(collector::kDefaultAppId)}}));
     ASSERT_TRUE(client.WaitForAll(kWaitMs));
   }
 
@@ -91,14 +91,14 @@ TEST(CollectorServer, RefusesWrongCredentialsWithoutStoring) {
       {"wrong application id", SignedHeaders(body, test::kSecret, "com.other.game")},
       {"application id differing in case", SignedHeaders(body, test::kSecret, "COM.BOLTDRIFT.GAME")},
       {"no application id", {{"x-authorization", good}}},
-      {"two application ids", {{"x-authorization", good}, {"x-app-id", "com.boltdrift.game"}, {"x-app-id", "x"}}},
-      {"no signature", {{"x-app-id", "com.boltdrift.game"}}},
+      {"two application ids", {{"x-authorization", good}, {"x-app-id", std::string(collector::kDefaultAppId)}, {"x-app-id", "x"}}},
+      {"no signature", {{"x-app-id", std::string(collector::kDefaultAppId)}}},
       {"other secret", SignedHeaders(body, "boltdrift-dev-secret")},
-      {"upper-case hex", {{"x-authorization", Upper(good)}, {"x-app-id", "com.boltdrift.game"}}},
-      {"truncated signature", {{"x-authorization", good.substr(0, 63)}, {"x-app-id", "com.boltdrift.game"}}},
+      {"upper-case hex", {{"x-authorization", Upper(good)}, {"x-app-id", std::string(collector::kDefaultAppId)}}},
+      {"truncated signature", {{"x-authorization", good.substr(0, 63)}, {"x-app-id", std::string(collector::kDefaultAppId)}}},
       {"signature over a re-serialised body",
        {{"x-authorization", engine::crypto::HmacSha256Hex(test::kSecret, nlohmann::json::parse(body).dump(1))},
-        {"x-app-id", "com.boltdrift.game"}}},
+        {"x-app-id", std::string(collector::kDefaultAppId)}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,7 +246,7 @@ TEST(CollectorServer, DropEverySecondDataPostClosesTheConnection) {
     const std::string body = R"({"n":)" + std::to_string(i) + "}";
     auto request = client.Post(collector.BaseUrl() + "/v2/data/event", body,
                                {{"x-authorization", engine::crypto::HmacSha256Hex(test::kSecret, body)},
-                                {"x-app-id", "com.boltdrift.game"}});
+                                {"x-app-id", std::string(collector::kDefaultAppId)}});
     ASSERT_TRUE(client.WaitForAll(kWaitMs));
     EXPECT_EQ(request->Result(), expected[i]) << i << ": " << request->Error();
     EXPECT_EQ(request->Status(), expected[i] == HttpResult::Success ? 200 : 0);
