@@ -63,7 +63,14 @@ void GameManager::LoadCurrentLevelScene(bool showLoadingScene) {
   if (!sceneLoadSettingsSo)
     throw engine::MissingObjectError(std::string("GameManager: cannot load a level, the asset \"") +
                                      GameSettings::SETTINGSFILEPATH + "\" gave no scene lists");
-  const int32_t level = PlayerPrefKeys::CurrentLevel();
+  int32_t level = PlayerPrefKeys::CurrentLevel();
+  if (level < 1) {
+    // Levels count from 1; a stored 0 or less (an old or edited save) would map to no scene and
+    // leave the game on the splash screen for good.
+    engine::Log::Warning("GameManager: the stored level " + std::to_string(level) + " is below 1; playing level 1");
+    level = 1;
+    PlayerPrefKeys::SetCurrentLevel(level);
+  }
   const std::string sceneName = LevelScene(*sceneLoadSettingsSo, level).Name();
   engine::Log::Info("GameManager: loading level " + std::to_string(level) + " scene " + sceneName);
   StartLoad(sceneName, showLoadingScene);
@@ -113,9 +120,9 @@ engine::Routine GameManager::StartLoadSceneProcessWithLoadingScene(std::string s
   while (!op->IsDone() || timer > 0) {
     timer -= engine::Time::DeltaTime();
     if (op->Progress() >= 0.9f && timer <= 0) {
-      const bool first = !op->AllowSceneActivation();
       op->SetAllowSceneActivation(true);
-      if (first && !loadingName.empty()) engine::SceneManager::UnloadSceneAsync(loadingName);
+      // Asked again on every allowing frame; unloading a scene that is already gone is harmless.
+      if (!loadingName.empty()) engine::SceneManager::UnloadSceneAsync(loadingName);
     }
     co_await engine::NextFrame();
   }

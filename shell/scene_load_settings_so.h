@@ -31,4 +31,7 @@ class SceneLoadSettingsSO : public engine::Asset {
     a("gameSceneList", gameSceneList);
     a("otherScenes", otherScenes);
   }
+  /// Refuses lists no level can be played from: an empty gameSceneList, or a tutorial or game
+  /// entry that names no scene (FieldError naming the field; the asset then fails to load).
+  void OnLoaded() override;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/errors.h"
@@ -148,6 +149,74 @@ TEST_F(MissingSettingsTest, NoGameSettingsIsAClearErrorAndNoLoad) {
   engine::SceneManager::SceneLoaded().Add([&](const std::string&) { ++loads; });
   Steps(5);
   EXPECT_EQ(loads, 0);
+}
+
+TEST_F(GameManagerTest, AStoredLevelBelowOneFallsBackToTheFirstLevelWithAWarning) {
+  for (int32_t stored : {0, -5, INT32_MIN}) {
+    SCOPED_TRACE(stored);
+    loaded.clear();
+    PlayerPrefKeys::SetCurrentLevel(stored);
+    manager->LoadCurrentLevelScene(false);
+    StepUntilLoaded(1);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0], "Tutorial1");
+    EXPECT_EQ(PlayerPrefKeys::CurrentLevel(), 1) << "the save is repaired, so later levels count from 1";
+    EXPECT_TRUE(Logged("GameManager: the stored level " + std::to_string(stored) + " is below 1; playing level 1"));
+  }
+}
+
+/// The game's settings assets, with SceneLoadSettings.json replaced by the test's text.
+class BrokenSceneListsTest : public ShellTest {
+ protected:
+  std::filesystem::path AssetsDir() const override {
+    std::filesystem::create_directories(assets_.Path() / "resources");
+    std::filesystem::copy_file(std::filesystem::path(BOLT_ASSETS_DIR) / "resources" / "GameSettings.json",
+                               assets_.Path() / "resources" / "GameSettings.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    return assets_.Path();
+  }
+  void WriteLists(const std::string& text) {
+    std::ofstream(assets_.Path() / "resources" / "SceneLoadSettings.json") << text;
+  }
+  shell_test::TempFolder assets_;
+};
+
+TEST_F(BrokenSceneListsTest, FailAtLoadWithOneLineNamingTheFileAndField) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"[]", "SceneLoadSettings.json: a data asset must be an object, got array"},
+      {"{}", "SceneLoadSettings.json: field 'gameSceneList': needs at least one scene"},
+      {R"({"gameSceneList": []})", "SceneLoadSettings.json: field 'gameSceneList': needs at least one scene"},
+      {R"({"gameSceneList": [{"scenePath": "scenes/G.json"}, {"scenePath": ""}]})",
+       "SceneLoadSettings.json: field 'gameSceneList': [1]: names no scene"},
+      {R"({"tutorialScenes": [{}], "gameSceneList": [{"scenePath": "scenes/G.json"}]})",
+       "SceneLoadSettings.json: field 'tutorialScenes': [0]: names no scene"},
+      {R"({"gameSceneList": "scenes/G.json"})", "SceneLoadSettings.json: field 'gameSceneList': expected an array, got string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteLists(c.text);
+    logs.clear();
+    engine::Resources fresh(AssetsDir() / "resources");
+    engine::Asset* lists = fresh.LoadAsset("SceneLoadSettings", "", [] { return std::unique_ptr<engine::Asset>(std::make_unique<SceneLoadSettingsSO>()); });
+    EXPECT_EQ(lists, nullptr);
+    EXPECT_EQ(LinesWith(c.line).size(), 1u);
+  }
+  WriteLists(R"({"gameSceneList": [{"scenePath": "scenes/G.json"}]})");
+  engine::Resources fresh(AssetsDir() / "resources");
+  EXPECT_NE(fresh.LoadAsset("SceneLoadSettings", "", [] { return std::unique_ptr<engine::Asset>(std::make_unique<SceneLoadSettingsSO>()); }),
+            nullptr);
+}
+
+TEST_F(BrokenSceneListsTest, TheGameManagerThenHasNoSceneListsAndLoadsNothing) {
+  WriteLists("[]");
+  GameManager* manager = Make<GameManager>("GameManager");
+  EXPECT_EQ(manager->sceneLoadSettingsSo, nullptr);
+  EXPECT_TRUE(Logged("SceneLoadSettings.json: a data asset must be an object"));
+  EXPECT_FALSE(engine::Guarded("test", [&] { manager->LoadCurrentLevelScene(false); }));
 }
 
 }  // namespace
