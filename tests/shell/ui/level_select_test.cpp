@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,20 +47,25 @@ class LevelSelectTest : public UiTest {
     if (b.lockedPanel->ActiveSelf()) shown = "locked", ++count;
     return count == 1 ? shown : "?";
   }
+  /// Buttons the screen lists: two rounds of the authored game scenes.
+  static size_t TwoRounds() {
+    std::ifstream in(std::string(BOLT_ASSETS_DIR) + "/resources/SceneLoadSettings.json");
+    return 2 * engine::Json::parse(in).at("gameSceneList").size();
+  }
   LevelUIController* controller = nullptr;
   std::vector<LevelUI*> buttons;
 };
 
 TEST_F(LevelSelectTest, ListsTwoRoundsOfGameScenesByTheReachedLevel) {
-  Open(4);  // the game has 3 game scenes
-  ASSERT_EQ(buttons.size(), 6u) << "the template itself stays hidden";
-  const char* stages[] = {"done", "done", "done", "current", "locked", "locked"};
+  Open(4);
+  ASSERT_EQ(buttons.size(), TwoRounds()) << "the template itself stays hidden";
   for (size_t i = 0; i < buttons.size(); ++i) {
     const LevelUI& b = *buttons[i];
+    const std::string stage = i < 3 ? "done" : (i == 3 ? "current" : "locked");
     EXPECT_EQ(b.levelID, static_cast<int>(i) + 1);
     EXPECT_EQ(b.levelText->GetText(), std::to_string(i + 1));
-    EXPECT_EQ(Stage(b), stages[i]) << "level " << i + 1;
-    EXPECT_EQ(b.button->Interactable(), std::string(stages[i]) != "locked") << "level " << i + 1;
+    EXPECT_EQ(Stage(b), stage) << "level " << i + 1;
+    EXPECT_EQ(b.button->Interactable(), stage != "locked") << "level " << i + 1;
     EXPECT_EQ(b.transform().Parent(), controller->content.Get());
   }
   // Laid out in rows of three from the template's place.
@@ -71,7 +77,7 @@ TEST_F(LevelSelectTest, ListsTwoRoundsOfGameScenesByTheReachedLevel) {
 
 TEST_F(LevelSelectTest, UnlockAllMarksEveryLevelDone) {
   Open(1, true);
-  ASSERT_EQ(buttons.size(), 6u);
+  ASSERT_EQ(buttons.size(), TwoRounds());
   for (LevelUI* b : buttons) EXPECT_EQ(Stage(*b), "done") << b->levelID;
 }
 
@@ -80,9 +86,9 @@ TEST_F(LevelSelectTest, AClickLoadsThatLevelOnce) {
   std::vector<std::string> loaded;
   engine::SceneManager::SceneLoaded().Add([&](const std::string& name) { loaded.push_back(name); });
   Open(6);
-  ASSERT_EQ(buttons.size(), 6u);
+  ASSERT_EQ(buttons.size(), TwoRounds());
   loaded.clear();
-  buttons[3]->button->Click();  // level 4: the first game scene (two tutorials first)
+  buttons[3]->button->Click();  // level 4: the second game scene (two tutorials, then the game scenes from level 3)
   buttons[1]->button->Click();
   EXPECT_EQ(PlayerPrefKeys::CurrentLevel(), 4);
   Steps(10);
