@@ -64,7 +64,7 @@ class Subsystem {
 
 struct EngineConfig {
   std::filesystem::path assetsDir = "assets";
-  /// Persistent data folder; empty means the default ($XDG_DATA_HOME/BoltDrift).
+  /// Persistent data folder; empty means the default one (see DataFolder).
   std::filesystem::path dataDir;
   /// Deterministic clock: every frame advances exactly 1 / target frame rate.
   bool virtualClock = false;

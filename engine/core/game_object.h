@@ -40,10 +40,11 @@ class GameObject : public Object {
   /// The transform as a RectTransform, or nullptr for a plain transform.
   RectTransform* rectTransform() const { return transform_->IsRect() ? static_cast<RectTransform*>(transform_.get()) : nullptr; }
 
-  /// The scene this object belongs to (its root's), never null while alive.
+  /// The scene this object belongs to (its root's), never null while alive; valid until that scene is unloaded.
   SceneData* Scene() const;
 
   /// Creates a component; on an active object its Awake and OnEnable run before this returns.
+  /// The pointer is valid until the component (or its object) is destroyed.
   template <class T, class... A>
   T* AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
@@ -52,7 +53,8 @@ class GameObject : public Object {
     Attach(std::move(c));
     return raw;
   }
-  /// First live component of type T (including the transform when T is a transform type); nullptr when none.
+  /// First live component of type T (including the transform when T is a transform type); nullptr
+  /// when none. Valid until that component is destroyed; keep a Ref to hold it across frames.
   template <class T>
   T* GetComponent() const {
     if constexpr (std::is_base_of_v<Transform, T>) {

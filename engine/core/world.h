@@ -13,7 +13,11 @@ namespace engine {
 
 namespace detail { struct WorldAccess; }
 
-/// One loaded scene: a name and its root objects in hierarchy order.
+/// One loaded scene: a name and its root objects in hierarchy order. A SceneData pointer is
+/// valid until the scene is unloaded; the roots list changes as objects come and go.
+///
+/// Raw pointers the world hands out (objects, scenes) are valid until that object or scene is
+/// destroyed; keep a Ref to hold one across frames.
 struct SceneData {
   std::string name;
   int handle = 0;
@@ -71,7 +75,7 @@ class World {
 
   /// Visits every object of the loaded scenes (survivors first), depth-first in hierarchy order.
   void ForEachObject(const std::function<bool(GameObject&)>& visit) const;
-  /// First object named `name` that is active in the hierarchy; nullptr when none.
+  /// First object named `name` that is active in the hierarchy; nullptr when none. Valid until it is destroyed.
   GameObject* FindObjectByName(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
 

@@ -15,7 +15,7 @@
 //
 // The project builds with clang: g++ 12 destroys the temporaries of a co_await expression twice
 // (a lambda with captures passed to WaitUntil, an awaiter holding a shared_ptr), which corrupts
-// memory. Do not switch the compiler back without checking that.
+// memory. Configuring with g++ 12 or older stops with an error (cmake/compiler_check.cmake).
 
 #include <coroutine>
 #include <cstdint>
