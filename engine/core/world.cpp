@@ -110,9 +110,12 @@ SceneData* World::PlacementScene(SceneData* wanted) {
 
 void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
   scene = PlacementScene(scene);
-  obj.scene_ = scene;
   auto& r = scene->roots;
-  if (std::find(r.begin(), r.end(), &obj) != r.end()) return;
+  // Only an object whose scene this already is can be listed: skipping the search for fresh
+  // objects keeps placing the many roots of one file linear.
+  const bool listed = obj.scene_ == scene && std::find(r.begin(), r.end(), &obj) != r.end();
+  obj.scene_ = scene;
+  if (listed) return;
   if (index < 0 || static_cast<size_t>(index) >= r.size()) r.push_back(&obj);
   else r.insert(r.begin() + index, &obj);
 }
