@@ -69,7 +69,9 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
 
  public:
-  // Physics events, delivered after each physics step (see engine/physics).
+  // Physics events, delivered after each physics step (see engine/physics). An exit caused by
+  // destroying the other side comes after that destruction, in the frame's destruction phase:
+  // `other` is then dead (IsAlive() false), still readable during the callback.
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
   virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }

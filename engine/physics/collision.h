@@ -29,7 +29,8 @@ struct ContactPoint {
 /// A contact between two solid colliders, as delivered to OnCollisionEnter / OnCollisionExit of
 /// one side. Pointers are valid during the callback; keep a Ref to hold on to an object.
 struct Collision {
-  /// The other side's collider (never null in a callback).
+  /// The other side's collider (never null in a callback; dead, IsAlive() false, in the exit that
+  /// its destruction caused).
   Collider* collider = nullptr;
   /// The other side's body, or nullptr when the other collider is static.
   Rigidbody* rigidbody = nullptr;
