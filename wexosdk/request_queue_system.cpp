@@ -259,16 +259,29 @@ bool RequestQueueSystem::SaveQueues() {
   // Writing before the saved requests were read would replace them.
   if (!_restored) RebuildQueue();
   const double begin = SteadySeconds();
-  DataModels::QueueData queueData;
-  queueData.queue.reserve(PendingCount());
-  queueData.queue.insert(queueData.queue.end(), inFlightRequests.begin(), inFlightRequests.end());
-  queueData.queue.insert(queueData.queue.end(), failedRequestQueue.begin(), failedRequestQueue.end());
-  queueData.queue.insert(queueData.queue.end(), heldRequests.begin(), heldRequests.end());
-  queueData.queue.insert(queueData.queue.end(), requestQueue.begin(), requestQueue.end());
-  queueData.queue.insert(queueData.queue.end(), awaitingUserId.begin(), awaitingUserId.end());
-  const std::string json = DataModels::JsonSerializer::Serialize(queueData);
+  // Written directly rather than through a JSON tree: for tens of thousands of requests the
+  // tree would triple the work. The text is the same the serializer writes.
+  std::string json = "{\"queue\":[";
+  size_t count = 0;
+  auto append = [&](const WexoRequest& r) {
+    if (count++ > 0) json += ',';
+    json += "{\"url\":";
+    json += DataModels::JsonSerializer::Dump(Json(r.url));
+    json += ",\"data\":";
+    json += DataModels::JsonSerializer::Dump(Json(r.data));
+    json += ",\"tryCount\":" + std::to_string(r.tryCount) + ",\"lastTryTS\":" + std::to_string(r.lastTryTS);
+    json += ",\"userId\":";
+    json += DataModels::JsonSerializer::Dump(Json(r.userId));
+    json += ",\"requestType\":" + std::to_string(static_cast<int32_t>(r.requestType)) + "}";
+  };
+  for (const WexoRequest& r : inFlightRequests) append(r);
+  for (const WexoRequest& r : failedRequestQueue) append(r);
+  for (const WexoRequest& r : heldRequests) append(r);
+  for (const WexoRequest& r : requestQueue) append(r);
+  for (const WexoRequest& r : awaitingUserId) append(r);
+  json += "]}";
   if (WexoLogger::LogModeActive())
-    WexoLogger::Log("QUEUE -> " + std::to_string(queueData.queue.size()) + " requests " + WexoLogger::Excerpt(json));
+    WexoLogger::Log("QUEUE -> " + std::to_string(count) + " requests " + WexoLogger::Excerpt(json));
   const bool written = Utilities::SaveToFile(QUEUE_DATA_FILE, json);
   const double end = SteadySeconds();
   _lastSaveEnd = end;

@@ -92,7 +92,10 @@ void Wexo::OnApplicationFocus(bool hasFocus) {
       SendSessionData();
       RequestQueueSystem::ForceProcessQueue();
     }
-    RequestQueueSystem::SaveQueues();
+    // When quitting, the write at destruction comes within the grace and sees the replies of
+    // the last posts; writing a large queue twice would only lengthen the quit.
+    const engine::Engine* running = engine::Engine::TryCurrent();
+    if (!running || !running->QuitRequested()) RequestQueueSystem::SaveQueues();
     return;
   }
   WexoLogger::Log("Focus Gained");

@@ -156,6 +156,23 @@ TEST_F(RequestQueue, SaveWritesEveryUnconfirmedRequestAndKeepsTheLists) {
   EXPECT_EQ(Bodies(saved->queue), Bodies(std::vector{MakeRequest("posted"), MakeRequest("failed"), MakeRequest("queued")}));
 }
 
+// The file is written without a JSON tree; its text must stay exactly what the serializer writes.
+TEST_F(RequestQueue, QueueFileTextIsTheSerializersText) {
+  std::vector<WexoRequest> requests;
+  for (const std::string& data : {std::string(R"({"q":"a \"quoted\" \\ text"})"), std::string("line\nbreak\ttab"),
+                                  std::string("\xC3\xBC ok, \xFF broken"), std::string()}) {
+    WexoRequest r = MakeRequest("x");
+    r.data = data;
+    r.tryCount = -3;
+    r.lastTryTS = -1;
+    r.userId = "\x01id";
+    requests.push_back(r);
+  }
+  for (const WexoRequest& r : requests) Queue::AddToQueue(r);
+  ASSERT_TRUE(Queue::SaveQueues());
+  EXPECT_EQ(QueueFile(), DataModels::JsonSerializer::Serialize(DataModels::QueueData{requests}));
+}
+
 TEST_F(RequestQueue, NextRunRestoresWithFreshAttemptsAddressesAndNoFutureTimes) {
   Wexo::isInit = false;
   WexoRequest pending = MakeRequest("pending", RequestType::PROGRESSION);

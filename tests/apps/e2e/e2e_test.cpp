@@ -4,95 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "apps/collector/config.h"
-#include "apps/collector/server.h"
-#include "apps/collector/store.h"
+#include "tests/apps/e2e/e2e_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-constexpr const char* kSecret = "boltdrift-dev-secret";  // the development default on both sides
-
-fs::path FreshDir(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("bolt-e2e-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string AppIdOfTheGame() {
-  std::ifstream in(std::string(BOLT_ASSETS_DIR) + "/resources/WexoSettings.json");
-  json j = json::parse(in);
-  return j.value("AppID", "");
-}
-
-/// A collection service on a free port with its own database.
-struct Service {
-  explicit Service(const fs::path& dir, collector::FaultOptions faults = {})
-      : store((fs::create_directories(dir), dir / "collector.sqlite3")) {
-    collector::ServerOptions o;
-    o.appId = AppIdOfTheGame();
-    o.secret = kSecret;
-    o.faults = faults;
-    o.config = collector::CollectorConfig::FromFile(fs::path(BOLT_ASSETS_DIR) / "collector/collector-config.json");
-    server = std::make_unique<collector::Server>(o, store);
-    EXPECT_TRUE(server->Start(0));
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->Port()); }
-  std::vector<collector::StoredPayload> All() const { return store.All(); }
-  collector::Store store;
-  std::unique_ptr<collector::Server> server;
-};
-
-/// Runs the game as a user would, headless on the virtual clock; returns its exit status.
-int RunGame(const fs::path& data, const std::string& collectorUrl, double seconds) {
-  fs::create_directories(data);
-  std::string secs = std::to_string(seconds);
-  std::string log = (data / "game.log").string();
-  pid_t pid = fork();
-  if (pid == 0) {
-    unsetenv("BOLTDRIFT_APP_SECRET");
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(BOLTDRIFT_EXE, BOLTDRIFT_EXE, "--headless", "--virtual-time", "--seconds", secs.c_str(), "--data-dir",
-          data.c_str(), "--collector", collectorUrl.c_str(), "--log-file", log.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-std::vector<std::string> Kinds(const std::vector<collector::StoredPayload>& all) {
-  std::vector<std::string> k;
-  for (auto& p : all) k.push_back(p.kind);
-  return k;
-}
+using namespace e2e;
 
 size_t IndexOf(const std::vector<std::string>& v, const std::string& what, size_t from = 0) {
   for (size_t i = from; i < v.size(); ++i)
     if (v[i] == what) return i;
   return v.size();
-}
-
-std::string GameLog(const fs::path& data) {
-  std::ifstream in(data / "game.log");
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
