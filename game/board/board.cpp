@@ -271,7 +271,8 @@ std::optional<Board> ParseBoard(std::string_view text, const std::string& label,
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // A syntax error or a number too large for a double (2e308, out_of_range.406).
     // nlohmann's text starts with "[json.exception.parse_error.101] "; the rest names the place.
     std::string what = e.what();
     auto cut = what.find("] ");
