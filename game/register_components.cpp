@@ -1,6 +1,7 @@
 #include "game/register_components.h"
 
 #include "engine/core/component_registry.h"
+#include "framework/ui/register_components.h"
 #include "game/gameplay/confetti_on_enable.h"
 #include "game/gameplay/level_confetti.h"
 #include "game/gameplay/obstacle_object.h"
@@ -17,6 +18,8 @@
 #include "game/managers/combo_pop_up.h"
 #include "game/managers/level_controller.h"
 #include "game/managers/sound_toggle_manager.h"
+#include "game/tutorial/ftue_ui.h"
+#include "game/tutorial/path_ftue.h"
 
 namespace game {
 
@@ -41,6 +44,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<InputSystem::Scripts::Manager::Input::InputController>("InputController");
   registry.Add<RayCaster>("RayCaster");
   registry.Add<Qarv::Vantle::HandInputController>("HandInputController");
+  registry.Add<QarvVantle::UI::Scripts::FtueUI>("FtueUI");
+  registry.Add<PathFtue>("PathFtue");
+  // The framework widgets the game's screens carry: tap rings, loading animations, menu buttons.
+  Qarv::Vantle::UI::RegisterWidgetComponents(registry);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "shell/game_manager.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/errors.h"
@@ -60,6 +61,12 @@ void GameManager::LoadCurrentLevelScene(bool showLoadingScene) {
   // Nothing of the old scene may animate into the new one, and no completion action may run.
   engine::Tweens::CompleteAll(false);
   engine::Tweens::Clear();
+  if (!openingScene.empty()) {
+    const std::string sceneName = std::exchange(openingScene, std::string());
+    engine::Log::Info("GameManager: opening scene " + sceneName + " instead of the stored level");
+    StartLoad(sceneName, showLoadingScene);
+    return;
+  }
   if (!sceneLoadSettingsSo)
     throw engine::MissingObjectError(std::string("GameManager: cannot load a level, the asset \"") +
                                      GameSettings::SETTINGSFILEPATH + "\" gave no scene lists");

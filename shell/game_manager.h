@@ -20,9 +20,12 @@ class GameManager : public Singleton<GameManager> {
   SceneLoadSettingsSO* sceneLoadSettingsSo = nullptr;
   /// Raised after a scene whose name contains "GameScene" has loaded.
   static inline engine::Event<> OnGameSceneLoaded;
+  /// A scene the next LoadCurrentLevelScene opens instead of the stored level, once (empty: none).
+  /// The game's --scene option opens its scene this way, after the start-up sequence.
+  std::string openingScene;
 
-  /// Loads the scene of PlayerPrefKeys::CurrentLevel, replacing the loaded scenes; every running
-  /// tween is completed (without completion actions) and cleared first. Throws
+  /// Loads the scene of PlayerPrefKeys::CurrentLevel (or openingScene, see there), replacing the
+  /// loaded scenes; every running tween is completed (without completion actions) and cleared first. Throws
   /// engine::MissingObjectError without settings or for an empty entry, std::out_of_range for an
   /// empty list; no load starts then.
   void LoadCurrentLevelScene(bool showLoadingScene);

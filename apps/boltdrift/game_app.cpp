@@ -8,6 +8,7 @@
 #include "backends/sdl/window.h"
 #include "backends/sdl/window_system.h"
 #include "component_types.h"
+#include "start_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -88,7 +89,7 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   }
 
   std::string err;
-  if (!eng.Scenes().LoadNow(o.scene, engine::LoadSceneMode::Single, &err)) {
+  if (!OpenStartScene(eng, cfg.assetsDir, o.scene, &err)) {
     std::cerr << "boltdrift: " << err << "\n";
     engine::Log::SetFile("");
     return 2;

@@ -18,7 +18,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
   app.add_option("--seconds", o.seconds, "Quit after S seconds of (virtual or real) time")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.dataDir, "Folder for saved progress and SDK files (default $XDG_DATA_HOME/BoltDrift)");
   app.add_option("--assets", o.assetsDir, "Folder of the authored content (default: the built-in assets)");
-  app.add_option("--scene", o.scene, "Start scene name (default Startup)");
+  app.add_option("--scene", o.scene, "Scene to open after the start-up sequence instead of the stored level (default Startup: just start up)");
   app.add_option("--log-file", o.logFile, "Also write every log line to FILE");
   app.add_option("--script", o.script, "Replay recorded input from FILE (lines like \"0.50 down 560 1200\")");
   app.add_option("--collector", o.collector,

@@ -3,7 +3,7 @@
 //   geometry helpers   — quads in the flat vertex format
 //   setup              — programs, primitive meshes, the stream buffer
 //   world pass         — camera, meshes, sprites, lines, particles
-//   UI pass            — images, raw images, text, UI particles
+//   UI pass            — images, raw images, rings, text, UI particles
 //   read back          — pixels and screenshots
 
 #include "backends/gl/gl_renderer.h"
@@ -105,9 +105,10 @@ in vec2 vTex;
 in vec4 vColor;
 uniform int uTexMode;      // 0 none, 1 RGBA, 2 coverage in red
 uniform sampler2D uTex;
-uniform int uShape;        // 0 rectangle, 1 ellipse, 2 rounded rectangle
+uniform int uShape;        // 0 rectangle, 1 ellipse, 2 rounded rectangle, 3 ring
 uniform vec2 uSizePx;
-uniform float uRadius;
+uniform float uRadius;     // corner radius in pixels; a ring's outer radius as a fraction of its half size
+uniform float uRingWidth;  // a ring's thickness, a fraction of its half size
 uniform int uFill;         // 0 none, 1 horizontal, 2 vertical, 3 radial
 uniform int uFillFlip;
 uniform float uFillAmount;
@@ -120,6 +121,13 @@ float Coverage() {
   if (uShape == 0) return 1.0;
   vec2 halfSize = 0.5 * uSizePx;
   vec2 p = (vUv - 0.5) * uSizePx;
+  if (uShape == 3) {
+    float m = min(halfSize.x, halfSize.y);
+    float outer = uRadius * m;
+    float inner = max(outer - uRingWidth * m, 0.0);
+    float d = length(p);
+    return clamp(0.5 - (d - outer), 0.0, 1.0) * clamp(0.5 - (inner - d), 0.0, 1.0);
+  }
   if (uShape == 1) {
     float d = (length(p / max(halfSize, vec2(1e-3))) - 1.0) * min(halfSize.x, halfSize.y);
     return clamp(0.5 - d, 0.0, 1.0);
@@ -187,6 +195,10 @@ Program Link(const char* vertex, const char* fragment) {
   }
   return p;
 }
+
+// Name of the ring material's shader and the thickness of a ring whose material gives none.
+constexpr const char* kRingShader = "UI/Ring";
+constexpr float kRingWidth = 0.12f;
 
 // [SECTION] geometry helpers
 
@@ -313,7 +325,7 @@ struct GlRenderer::State {
 
   // Uniform locations, looked up once.
   GLint litViewProj, litModel, litColor, litLight, litEye, litViewDir, litOrtho;
-  GLint fProj, fTexMode, fTex, fShape, fSize, fRadius, fFill, fFillFlip, fFillAmount, fFillCenter, fFillStart,
+  GLint fProj, fTexMode, fTex, fShape, fSize, fRadius, fRingWidth, fFill, fFillFlip, fFillAmount, fFillCenter, fFillStart,
       fFillSweep, fFillCw;
 
   Atlas& AtlasFor(int pixelSize) {
@@ -373,6 +385,7 @@ struct GlRenderer::State {
   void DrawWorld(engine::Camera& camera);
   void DrawUI(int width, int height);
   void DrawImage(engine::Graphic& g, const Mat4& toScreen, Rect local);
+  void DrawRing(engine::Graphic& g, const engine::Material& material, const Mat4& toScreen, Rect local);
   void DrawText(engine::Text& text, const Mat4& toScreen, Rect local);
 };
 
@@ -396,6 +409,7 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
   s.fShape = glGetUniformLocation(flat, "uShape");
   s.fSize = glGetUniformLocation(flat, "uSizePx");
   s.fRadius = glGetUniformLocation(flat, "uRadius");
+  s.fRingWidth = glGetUniformLocation(flat, "uRingWidth");
   s.fFill = glGetUniformLocation(flat, "uFill");
   s.fFillFlip = glGetUniformLocation(flat, "uFillFlip");
   s.fFillAmount = glGetUniformLocation(flat, "uFillAmount");
@@ -621,6 +635,7 @@ void GlRenderer::State::DrawUI(int width, int height) {
 void GlRenderer::State::DrawImage(engine::Graphic& g, const Mat4& toScreen, Rect local) {
   Color color = g.GetColor();
   const engine::Material* material = g.GetMaterial();
+  if (material && material->Shader() == kRingShader) return DrawRing(g, *material, toScreen, local);
   const bool gradient = material && material->Shader() == "UI/CornerGradient";
   if (material && !gradient) color = Multiply(color, material->color());
   if (color.a <= 0) return;
@@ -660,6 +675,28 @@ void GlRenderer::State::DrawImage(engine::Graphic& g, const Mat4& toScreen, Rect
   shape = StyleOf(texture, sizePx, sliced ? sizePx * (1.0f / std::max(unitsToPx, 1e-4f)) : artSize);
   SetShape(shape, sizePx);
   SetFill(fill);
+  PushQuad(scratch, q);
+  FlushFlat();
+}
+
+// A ring centred in the element: "_R" is its outer radius as a fraction of the element's half
+// size (0 or below draws nothing), "_Width" its thickness (default kRingWidth), "_Color" its colour.
+// "_Fade" (0..1) thins its alpha as it grows, so an expanding ring can fade out at its edge.
+void GlRenderer::State::DrawRing(engine::Graphic& g, const engine::Material& material, const Mat4& toScreen, Rect local) {
+  const float radius = std::min(material.GetFloat("_R"), 1.0f);
+  if (!(radius > 0)) return;
+  Color color = Multiply(g.GetColor(), material.color());
+  color.a *= 1.0f - std::clamp(material.GetFloat("_Fade"), 0.0f, 1.0f) * radius;
+  if (color.a <= 0) return;
+  const float width = material.HasProperty("_Width") ? material.GetFloat("_Width") : kRingWidth;
+  auto q = RectCorners(toScreen, local, color);
+  const Vec2 sizePx = PixelSize(q);
+  glUniform1i(fShape, 3);
+  glUniform2f(fSize, sizePx.x, sizePx.y);
+  glUniform1f(fRadius, radius);
+  glUniform1f(fRingWidth, std::clamp(width, 0.0f, 1.0f));
+  SetFill({});
+  glUniform1i(fTexMode, 0);
   PushQuad(scratch, q);
   FlushFlat();
 }

@@ -16,7 +16,7 @@
 #include "game/input/input_controller.h"
 #include "game/managers/audio_manager.h"
 #include "game/managers/level_controller.h"
-#include "game/tutorial/detail/pending_ftue.h"
+#include "game/tutorial/ftue_ui.h"
 #include "shell/player_pref_keys.h"
 
 namespace Main::Scripts::GamePlay::Object {
@@ -24,8 +24,7 @@ namespace {
 using InputSystem::Scripts::Manager::Input::InputController;
 using Managers::Audio::AudioManager;
 using Managers::Level::LevelController;
-// Replaced by the real tutorial when its module lands.
-using game::tutorial::pending::FtueUI;
+using QarvVantle::UI::Scripts::FtueUI;
 
 InputController& Input() {
   InputController* input = InputController::Instance();
@@ -241,15 +240,7 @@ void PlayableObject::ScrewObjectClosed() {
   burst->transform().SetLocalEulerAngles({0, 180, 0});
   PlaySound(0);
   InputController::swipeInput.Remove(this, &PlayableObject::ObjectAnimationMovement);
-  FtueUI* ftue = FtueUI::Instance();
-  if (ftue->FTUE() == 0) {
-    ftue->SetFTUE(1);
-    ftue->SetStepShown(0, false);
-    ftue->SetStepShown(1, true);
-  } else if (ftue->FTUE() == 1) {
-    ftue->SetFTUE(2);
-    ftue->SetStepShown(1, false);
-  }
+  if (FtueUI* ftue = FtueUI::Instance()) ftue->AdvanceStep();
   StartRoutine(CloseAfterDelay());
 }
 

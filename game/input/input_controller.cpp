@@ -11,7 +11,7 @@
 #include "game/input/ray_caster.h"
 #include "game/managers/audio_manager.h"
 #include "game/managers/level_start.h"
-#include "game/tutorial/detail/pending_ftue.h"
+#include "game/tutorial/ftue_ui.h"
 
 namespace InputSystem::Scripts::Manager::Input {
 namespace {
@@ -19,8 +19,7 @@ using Main::Scripts::GamePlay::Object::ObjectState;
 using Main::Scripts::GamePlay::Object::PlayableObject;
 using Main::Scripts::GamePlay::Obstacle::ObstacleObject;
 using Main::Scripts::GamePlay::Obstacle::ObstacleObjectType;
-// Replaced by the real tutorial when its module lands.
-using game::tutorial::pending::FtueUI;
+using QarvVantle::UI::Scripts::FtueUI;
 
 // The ray through the pointer; false without a main camera.
 bool PointerRay(engine::Ray& ray) {
@@ -69,7 +68,7 @@ void InputController::OnFingerDown() {
     engine::GameObject* hitObject = hit.gameObject();
     PlayableObject* piece = hitObject ? hitObject->GetComponent<PlayableObject>() : nullptr;
     if (piece && piece->playableObjectState == ObjectState::Selectable) {
-      const int32_t step = FtueUI::Instance()->FTUE();
+      const int32_t step = FtueUI::GateStep();
       const bool allowed = step > 1 || (piece->playableObjectID == 0 && step == 0) || (piece->playableObjectID == 1 && step == 1);
       if (allowed) Selection(*piece);
     }
