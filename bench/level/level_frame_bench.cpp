@@ -2,6 +2,7 @@
 // microseconds and heap allocations per frame while pieces slide and the combo runs, and the
 // time to build the level scene. Heap allocations are counted by replacing the global operator
 // new in this program; only those made inside the engine's frame (or scene load) are counted.
+// BOLT_ALLOC_SITES=1 also prints the call stacks the frame allocations come from.
 //
 // The moves come from the board solver and are performed as pointer press, drag and release on
 // the screen points of the pieces, like the autoplay player does. The level's winning move is
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -56,11 +59,57 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
+
 std::atomic<long long> g_allocs{0};  // every heap allocation of this benchmark process
+
+// With BOLT_ALLOC_SITES set, the call stacks of the allocations made inside measured frames are
+// tallied (in fixed storage: the hook must not allocate) and the busiest are printed at the end,
+// as addresses for addr2line. Off, the hook only counts.
+constexpr int kSiteDepth = 24;
+constexpr int kMaxSites = 2048;
+struct AllocSite {
+  void* frames[kSiteDepth];
+  int depth;
+  long long count;
+};
+AllocSite g_sites[kMaxSites];
+int g_siteCount = 0;
+std::atomic<bool> g_recordSites{false};
+thread_local bool t_inHook = false;
+
+void RecordSite() {
+  if (t_inHook) return;
+  t_inHook = true;
+  void* frames[kSiteDepth];
+  const int depth = backtrace(frames, kSiteDepth);
+  int i = 0;
+  for (; i < g_siteCount; ++i)
+    if (g_sites[i].depth == depth && std::equal(frames, frames + depth, g_sites[i].frames)) break;
+  if (i == g_siteCount && g_siteCount < kMaxSites) {
+    std::copy(frames, frames + depth, g_sites[i].frames);
+    g_sites[i].depth = depth;
+    g_sites[i].count = 0;
+    ++g_siteCount;
+  }
+  if (i < g_siteCount) ++g_sites[i].count;
+  t_inHook = false;
 }
+
+void PrintSites(long long frames) {
+  std::sort(g_sites, g_sites + g_siteCount, [](const AllocSite& a, const AllocSite& b) { return a.count > b.count; });
+  std::fprintf(stderr, "allocation sites in %lld measured frames (addresses for addr2line -Cfipe):\n", frames);
+  for (int i = 0; i < std::min(g_siteCount, 25); ++i) {
+    std::fprintf(stderr, "-- %lld allocations (%.2f per frame)\n", g_sites[i].count,
+                 static_cast<double>(g_sites[i].count) / static_cast<double>(frames > 0 ? frames : 1));
+    backtrace_symbols_fd(g_sites[i].frames + 2, g_sites[i].depth - 2, 2);  // below the hook itself
+  }
+}
+
+}  // namespace
 
 void* operator new(std::size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (g_recordSites.load(std::memory_order_relaxed)) RecordSite();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -337,6 +386,11 @@ void BM_LevelFrame(benchmark::State& state) {
     return;
   }
   long long frames = 0, allocs = 0, allocFrames = 0, maxAllocs = 0, sliding = 0, combo = 0, restarts = 0;
+  const bool sites = std::getenv("BOLT_ALLOC_SITES") != nullptr;
+  if (sites) {
+    void* warm[1];
+    backtrace(warm, 1);  // its first call loads the unwinder, which allocates
+  }
   for (auto _ : state) {
     try {
       switch (play->Feed()) {
@@ -359,7 +413,9 @@ void BM_LevelFrame(benchmark::State& state) {
       break;
     }
     const long long before = g_allocs.load(std::memory_order_relaxed);
+    g_recordSites.store(sites, std::memory_order_relaxed);
     play->Frame();
+    g_recordSites.store(false, std::memory_order_relaxed);
     const long long n = g_allocs.load(std::memory_order_relaxed) - before;
     ++frames;
     allocs += n;
@@ -368,6 +424,7 @@ void BM_LevelFrame(benchmark::State& state) {
     sliding += play->Sliding();
     combo += LevelPlay::ComboShown();
   }
+  if (sites) PrintSites(frames);
   const double f = frames > 0 ? static_cast<double>(frames) : 1.0;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
   state.counters["frames_allocating"] = static_cast<double>(allocFrames) / f;

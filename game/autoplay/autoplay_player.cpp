@@ -44,6 +44,25 @@ engine::Button* ShownContinueButton() {
 }
 }  // namespace
 
+std::string Describe(const board::BoardModel& m) {
+  auto cell = [](board::Cell c) { return "(" + std::to_string(c.i) + "," + std::to_string(c.j) + ")"; };
+  std::string s = std::to_string(m.width) + "x" + std::to_string(m.height) + " holes";
+  for (auto c : m.holes) s += " " + cell(c);
+  s += "; " + std::to_string(m.pegs.size()) + " pegs";
+  for (size_t p = 0; p < m.pieces.size(); ++p) {
+    const auto& piece = m.pieces[p];
+    s += "; piece " + std::to_string(piece.id);
+    if (piece.cleared) {
+      s += " cleared";
+      continue;
+    }
+    for (auto c : m.CellsOf(static_cast<int>(p))) s += " " + cell(c);
+    s += " screw " + cell(piece.screw + piece.rests[static_cast<size_t>(piece.rest)].shift) + " rest " +
+         std::to_string(piece.rest + 1) + "/" + std::to_string(piece.rests.size());
+  }
+  return s;
+}
+
 bool SameState(const board::BoardModel& a, const board::BoardModel& b) {
   if (a.pieces.size() != b.pieces.size()) return false;
   for (size_t p = 0; p < a.pieces.size(); ++p) {
@@ -77,8 +96,10 @@ void AutoplayPlayer::OnFrameBegin() {
     case Phase::Play: Play(now); break;
     case Phase::Finish: Finish(now); break;
   }
-  if (failure_.empty() && now - lastProgress_ > settings_.stallSeconds)
-    Fail("no progress for " + Seconds(settings_.stallSeconds) + " s");
+  if (failure_.empty() && now - lastProgress_ > settings_.stallSeconds) {
+    std::string state = phase_ == Phase::Play ? Unsettled() : phase_ == Phase::Finish ? "the board is empty" : "";
+    Fail("no progress for " + Seconds(settings_.stallSeconds) + " s" + (state.empty() ? "" : " (" + state + ")"));
+  }
 }
 
 void AutoplayPlayer::StartLevel(Controller& controller, double now) {
@@ -95,17 +116,20 @@ void AutoplayPlayer::StartLevel(Controller& controller, double now) {
   Progressed(now);
 }
 
-bool AutoplayPlayer::BoardAtRest() const {
+std::string AutoplayPlayer::Unsettled() const {
   auto* input = engine::InputSystem::Current();
-  if (input && input->ButtonHeld(0)) return false;
-  if (!level_ || level_->isClick) return false;
+  if (input && input->ButtonHeld(0)) return "the pointer is held";
+  if (!level_) return "no level";
+  if (level_->isClick) return "a press is being handled";
   for (const auto& ref : pieces_) {
     Piece* p = ref.Get();
     if (!p || !OnBoard(*p)) continue;
-    if (p->playableObjectState != ObjectState::Selectable || p->isMovement) return false;
-    if (engine::Tweens::IsTweening(p->transform())) return false;
+    const std::string name = "piece " + std::to_string(p->playableObjectID);
+    if (p->isMovement) return name + " is sliding (movement " + std::to_string(p->movementState) + ")";
+    if (p->playableObjectState != ObjectState::Selectable) return name + " is not selectable";
+    if (engine::Tweens::IsTweening(p->transform())) return name + " is moving to a rest";
   }
-  return true;
+  return "";
 }
 
 void AutoplayPlayer::Play(double now) {
@@ -122,7 +146,7 @@ void AutoplayPlayer::Play(double now) {
     phase_ = Phase::Finish;
     return;
   }
-  if (!BoardAtRest()) {
+  if (!Unsettled().empty()) {
     restSince_ = now;
     return;
   }
@@ -131,8 +155,11 @@ void AutoplayPlayer::Play(double now) {
   std::string why;
   std::optional<SeenBoard> seen = ReadBoard(&why);
   if (!seen) return Fail("the board cannot be read: " + why);
-  std::optional<board::Move> move = NextMove(*seen);
-  if (!move) return Fail("no plan from the board as seen");
+  std::optional<board::Move> move = NextMove(*seen, &why);
+  if (!move) {
+    engine::Log::Info("Autoplay: the board as seen: " + Describe(seen->model));
+    return Fail(why);
+  }
   engine::Camera* camera = engine::Camera::Main();
   if (!camera) return Fail("no main camera to aim at the pieces");
   const size_t index = static_cast<size_t>(move->piece);
@@ -147,7 +174,7 @@ void AutoplayPlayer::Play(double now) {
   ++movesPlayed_;
 }
 
-std::optional<board::Move> AutoplayPlayer::NextMove(const SeenBoard& seen) {
+std::optional<board::Move> AutoplayPlayer::NextMove(const SeenBoard& seen, std::string* why) {
   const board::BoardModel& model = seen.model;
   const bool onPlan = expected_ && !plan_.empty() && SameState(model, *expected_);
   if (!onPlan) {
@@ -156,7 +183,10 @@ std::optional<board::Move> AutoplayPlayer::NextMove(const SeenBoard& seen) {
     // the board clearable.
     repeats_ = before_ && SameState(model, *before_) ? repeats_ + 1 : 0;
     auto solution = board::Solve(model);
-    if (!solution) return std::nullopt;
+    if (!solution) {
+      *why = "no plan from the board as seen";
+      return std::nullopt;
+    }
     plan_ = *solution;
     if (repeats_ > 0 && !plan_.empty()) {
       std::vector<std::vector<board::Move>> ways{plan_};
@@ -173,10 +203,20 @@ std::optional<board::Move> AutoplayPlayer::NextMove(const SeenBoard& seen) {
           }
         }
       }
+      // Every way on has been tried twice and none changed the board.
+      if (static_cast<size_t>(repeats_) > 2 * ways.size()) {
+        *why = "no move changes the board: " + board::Describe(model, plan_.front()) + " (and " +
+               std::to_string(ways.size() - 1) + " other ways on) left it as it was " + std::to_string(repeats_) +
+               " times in a row";
+        return std::nullopt;
+      }
       plan_ = ways[static_cast<size_t>(repeats_) % ways.size()];
     }
   }
-  if (plan_.empty()) return std::nullopt;
+  if (plan_.empty()) {
+    *why = "no plan from the board as seen";
+    return std::nullopt;
+  }
   board::Move move = plan_.front();
   plan_.erase(plan_.begin());
   before_ = model;

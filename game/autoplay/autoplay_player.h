@@ -61,9 +61,12 @@ class AutoplayPlayer : public engine::Subsystem {
   void StartLevel(Controller& input, double now);
   void Play(double now);
   void Finish(double now);
-  bool BoardAtRest() const;
+  /// What keeps the board from being at rest ("" when it is: nothing held, sliding, tweening or
+  /// unselectable).
+  std::string Unsettled() const;
   /// The next move from the live board, re-planned when the board is not what the plan expected.
-  std::optional<board::Move> NextMove(const SeenBoard& seen);
+  /// nullopt with `why` set when there is no way on.
+  std::optional<board::Move> NextMove(const SeenBoard& seen, std::string* why);
   void Fail(const std::string& why);
   void Progressed(double now) { lastProgress_ = now; }
 
@@ -82,6 +85,9 @@ class AutoplayPlayer : public engine::Subsystem {
   int64_t movesPlayed_ = 0;
   std::string failure_;
 };
+
+/// One line: size, holes, peg count, and each piece's cells, screw and rest (for the log).
+std::string Describe(const board::BoardModel& model);
 
 /// True when both models have the same pieces, each cleared alike or resting on the same cells.
 bool SameState(const board::BoardModel& a, const board::BoardModel& b);

@@ -39,11 +39,7 @@ HierarchyBuilder::HierarchyBuilder(World& world, ComponentRegistry& registry, Re
 
 HierarchyBuilder::~HierarchyBuilder() = default;
 
-GameObject* HierarchyBuilder::Create(const Json& object, Transform* parent) {
-  GameObject* g = Build(object, parent);
-  if (!parent) roots_.push_back(g);
-  return g;
-}
+GameObject* HierarchyBuilder::Create(const Json& object, Transform* parent) { return Build(object, parent); }
 
 void HierarchyBuilder::ApplyObjectData(GameObject& go, const Json& o, const std::string& ctx) {
   FieldArchive a(o, this, ctx);
@@ -110,14 +106,16 @@ GameObject* HierarchyBuilder::Build(const Json& top, Transform* topParent) {
     Transform* parent;
     size_t scope;
     int depth;
+    int templates;  // how many template placements enclose this entry
   };
-  std::vector<Work> stack{{&top, topParent, 0, ParentDepth(topParent)}};
+  std::vector<Work> stack{{&top, topParent, 0, ParentDepth(topParent), 0}};
   GameObject* first = nullptr;
   // One template placement: the entries from the outer one (in this file) to the innermost root.
   struct Layer {
     const Json* json;
     size_t scope;
     std::string ctx;
+    int templates;
   };
   std::vector<Layer> layers;
   while (!stack.empty()) {
@@ -136,12 +134,14 @@ GameObject* HierarchyBuilder::Build(const Json& top, Transform* topParent) {
     while (true) {
       std::string ctx = file_ + ": object '" + Label(*o) + "'";
       if (!o->is_object()) throw FieldError(file_ + ": an object entry is " + std::string(o->type_name()) + ", expected an object");
-      layers.push_back({o, scope, ctx});
+      const int templates = w.templates + static_cast<int>(layers.size());
+      layers.push_back({o, scope, ctx, templates});
       auto t = o->find("template");
       if (t == o->end()) break;
       // A template placed in this file: built in its own id scope, then overridden by this entry.
       if (!t->is_string()) throw FieldError(ctx + ": field 'template': expected a text");
-      if (layers.size() > static_cast<size_t>(kMaxTemplateDepth))
+      // Counted through children too: a template whose child places it again ends here.
+      if (templates >= kMaxTemplateDepth)
         throw FieldError(ctx + ": templates nest too deep (a template that contains itself?)");
       Template* tmpl = resources_ ? Resources::Load<Template>(t->get<std::string>()) : nullptr;
       if (!tmpl) throw FieldError(ctx + ": unknown template '" + t->get<std::string>() + "'");
@@ -157,7 +157,11 @@ GameObject* HierarchyBuilder::Build(const Json& top, Transform* topParent) {
       go->transform().parent_ = w.parent;
       w.parent->children_.push_back(&go->transform());
     }
-    if (!first) first = go;
+    if (!first) {
+      first = go;
+      // Known to Abort() at once: a later entry of this object's subtree may still fail.
+      roots_.push_back(go);
+    }
     // Innermost first, so that each placing entry overrides what it places.
     for (auto l = layers.rbegin(); l != layers.rend(); ++l) ApplyEntry(*go, *l->json, l->scope, l->ctx);
     // Children: the innermost root's first, then each placing entry's, in file order.
@@ -166,7 +170,7 @@ GameObject* HierarchyBuilder::Build(const Json& top, Transform* topParent) {
       auto kids = l->json->find("children");
       if (kids == l->json->end()) continue;
       if (!kids->is_array()) throw FieldError(l->ctx + ": field 'children': expected an array");
-      for (const Json& k : *kids) stack.push_back({&k, &go->transform(), l->scope, w.depth + 1});
+      for (const Json& k : *kids) stack.push_back({&k, &go->transform(), l->scope, w.depth + 1, l->templates});
     }
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
   }

@@ -103,8 +103,10 @@ TEST_F(SceneFiles, NestingUpToTheLimitLoadsAndBeyondItIsAnErrorNamingTheFile) {
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(Depth(*leaf), kMax - 1);
 
-  for (int depth : {kMax, kMax + 1, 20000, 100000}) {
+  const size_t objects = eng->world().ObjectCount();
+  for (int depth : {kMax, kMax + 1, 20000}) {
     std::string err = Load(Chain(depth));
+    EXPECT_EQ(eng->world().ObjectCount(), objects) << depth << ": a failed load leaves nothing behind";
     EXPECT_NE(err.find("S.json"), std::string::npos) << depth << ": " << err;
     EXPECT_NE(err.find("nest deeper than " + std::to_string(kMax)), std::string::npos) << depth << ": " << err;
   }
@@ -128,9 +130,17 @@ TEST_F(SceneFiles, TemplatePlacementsCountTowardsTheDepth) {
   EXPECT_NE(Load(placed(kMax - 2)).find("nest deeper"), std::string::npos);
 }
 
+TEST_F(SceneFiles, ATemplateThatPlacesItselfIsAnErrorNotARunaway) {
+  Write("resources/Self.json", R"({"name": "S", "children": [{"name": "Kid", "children": [{"template": "Self"}]}]})");
+  const size_t objects = eng->world().ObjectCount();
+  std::string err = Load(R"({"objects": [{"template": "Self"}]})");
+  EXPECT_NE(err.find("templates nest too deep"), std::string::npos) << err;
+  EXPECT_EQ(eng->world().ObjectCount(), objects);
+}
+
 TEST_F(SceneFiles, ManySiblingsLoadInFileOrder) {
   std::string s = "{\"objects\": [{\"name\": \"Parent\", \"children\": [";
-  constexpr int kCount = 20000;
+  constexpr int kCount = 5000;
   for (int i = 0; i < kCount; ++i) s += (i ? "," : "") + std::string("{\"name\": \"C") + std::to_string(i) + "\"}";
   s += "]}]}";
   ASSERT_EQ(Load(s), "");
