@@ -9,17 +9,24 @@ bool WexoLogger::LogModeActive() {
   return sdk && sdk->isLogModeActive;
 }
 
-void WexoLogger::Log(const std::string& text) {
-  if (LogModeActive()) WexoSDK::detail::platform::LogInfo(Excerpt(text));
-}
+namespace {
 
-std::string WexoLogger::Excerpt(const std::string& text) {
-  if (text.size() <= kMaxLineChars) return text;
-  // Cut on a UTF-8 character boundary, so the line stays valid text.
-  size_t cut = kMaxLineChars;
+// The first `limit` bytes of text, cut on a UTF-8 character boundary, "..." and the size.
+std::string Cut(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
 }
+
+}  // namespace
+
+void WexoLogger::Log(const std::string& text) {
+  // Room for a short prefix before an excerpt, so that the excerpt's size note survives.
+  if (LogModeActive()) WexoSDK::detail::platform::LogInfo(Cut(text, 2 * kMaxLineChars));
+}
+
+std::string WexoLogger::Excerpt(const std::string& text) { return Cut(text, kMaxLineChars); }
 
 namespace {
 const char* Flag(bool value) { return value ? "True" : "False"; }

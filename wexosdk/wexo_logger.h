@@ -12,7 +12,8 @@ class WexoLogger {
   static constexpr size_t kMaxLineChars = 300;
 
   /// Writes text as an information line to the engine log when the SDK component exists and
-  /// its isLogModeActive is set; otherwise nothing. A long text is cut (see Excerpt).
+  /// its isLogModeActive is set; otherwise nothing. A text past twice kMaxLineChars is cut as
+  /// Excerpt cuts.
   static void Log(const std::string& text);
   /// text itself when short; else its first kMaxLineChars bytes, "..." and its size in bytes.
   static std::string Excerpt(const std::string& text);

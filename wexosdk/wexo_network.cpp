@@ -93,7 +93,7 @@ engine::Routine PostAndKeepResponse(WexoRequest request, StartupRequest<Response
     }
     if (parsed.status == DataModels::ParseStatus::Ok) {
       *how.stored = std::move(parsed.value);
-      WexoLogger::Log("(Wexo Raw) " + web->Body());
+      WexoLogger::Log("(Wexo Raw) " + WexoLogger::Excerpt(web->Body()));
       WexoLogger::Log(how.successLine);
       how.print(**how.stored);
       *how.success = true;
@@ -109,7 +109,7 @@ engine::Routine PostAndKeepResponse(WexoRequest request, StartupRequest<Response
 
 std::shared_ptr<HttpRequest> WexoNetwork::SendWebRequest(const WexoRequest& wexoRequest,
                                                          std::shared_ptr<HttpRequest>& request) {
-  WexoLogger::Log("(Wexo) Request Data: " + wexoRequest.data);
+  WexoLogger::Log("(Wexo) Request Data: " + WexoLogger::Excerpt(wexoRequest.data));
   request = StartPost(wexoRequest);
   return request;
 }
@@ -132,7 +132,7 @@ engine::Routine WexoNetwork::DirectPost(WexoRequest wexoRequest) {
   isOpenRequestProcessing = true;
   wexoRequest.tryCount += 1;
   wexoRequest.lastTryTS = Utilities::Timestamp();
-  WexoLogger::Log("OPEN Request: " + wexoRequest.data);
+  WexoLogger::Log("OPEN Request: " + WexoLogger::Excerpt(wexoRequest.data));
   const std::shared_ptr<HttpRequest> web = StartPost(wexoRequest);
   engine::WaitUntil finished([web] { return web->IsDone(); });
   co_await finished;

@@ -130,6 +130,10 @@ TEST_F(Remote, AnUnreadableCacheIsReportedAndIgnored) {
   EXPECT_FALSE(RemoteConfigs::RemoteContainer);
   ASSERT_EQ(RequestQueueSystem::requestQueue.size(), 1u);
   EXPECT_NE(RequestQueueSystem::requestQueue[0].data.find(R"("type":"json_convert_error")"), std::string::npos);
+  // Kept aside for inspection, so the next launch neither trips over it nor reports it again.
+  EXPECT_FALSE(engine::Files::Exists(WexoBase::WEXO_REMOTE_DATA_STR));
+  RemoteConfigs::TryGetLocalRemoteContainer();
+  EXPECT_EQ(RequestQueueSystem::requestQueue.size(), 1u);
 }
 
 constexpr const char* kAdJson =

@@ -68,6 +68,7 @@ TEST_F(Network, UserRequestIsSignedAndItsAnswerKept) {
 }
 
 TEST_F(Network, UserRequestOutcomes) {
+  const std::string deep = R"({"user_id":"u","x":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
   struct Case {
     int status;
     const char* body;
@@ -80,6 +81,11 @@ TEST_F(Network, UserRequestOutcomes) {
       {200, "[1]", false, false},
       {201, kUserAnswer, false, true},      // only 200 counts
       {500, kUserAnswer, false, true},
+      // Wrong-typed or id-less answers are failures, never an empty user id for the run.
+      {200, R"({"user_id":12345})", false, false},
+      {200, R"({"user_id":""})", false, false},
+      {200, R"({"user_id":"u","is_first_open":"yes"})", false, false},
+      {200, deep.c_str(), false, false},
   };
   for (const Case& c : cases) {
     WexoNetwork::Reset();
@@ -91,6 +97,27 @@ TEST_F(Network, UserRequestOutcomes) {
     EXPECT_EQ(WexoBase::_UserResponse.has_value(), c.success) << c.status << " " << c.body;
     EXPECT_EQ(Logged("Init Request Complete"), c.completeLogged) << c.status << " " << c.body;
   }
+}
+
+TEST_F(Network, RefusalsAreWarningsWithTheStatus) {
+  for (const int status : {401, 413, 500}) {
+    WexoNetwork::Reset();
+    kinds_.clear();
+    logs_.clear();
+    collector_.Answer("/v2/user", status, R"({"error":"no"})");
+    PostUser();
+    EXPECT_TRUE(LoggedAt(engine::LogType::Warning, "refused the user request with status " + std::to_string(status)))
+        << status;
+  }
+}
+
+TEST_F(Network, LongRepliesAreCutInTheLog) {
+  const std::string big = R"({"user_id":"u-big","country_code":")" + std::string(2 << 20, 'c') + R"("})";
+  collector_.Answer("/v2/user", 200, big);
+  PostUser();
+  EXPECT_TRUE(WexoNetwork::isUserRequestSuccess);
+  EXPECT_GT(CountLogged("(" + std::to_string(big.size()) + " bytes)"), 0) << "the size is shown";
+  for (const auto& line : logs_) EXPECT_LT(line.size(), 700u) << line.substr(0, 100);
 }
 
 TEST_F(Network, InitRequestKeepsItsAnswerAnd201Fails) {
@@ -116,12 +143,12 @@ TEST_F(Network, UnreachableServiceStillEndsTheRequest) {
   EXPECT_TRUE(Logged("Request Result ConnectionError"));
 }
 
-TEST_F(Network, OpenRequestSucceedsOnAnyStatusBelow400) {
+TEST_F(Network, OpenRequestSucceedsOnlyOn2xx) {
   struct Case {
     int status;
     bool success;
   };
-  for (const Case c : {Case{201, true}, Case{200, true}, Case{404, false}, Case{500, false}}) {
+  for (const Case c : {Case{201, true}, Case{200, true}, Case{302, false}, Case{404, false}, Case{500, false}}) {
     collector_.Answer("/v2/open", c.status, "");
     OpenData open;
     open.CreateOpenData(WexoBase::CurrentSession().start_time, InitResponse{}, UserResponse{});
@@ -161,13 +188,14 @@ TEST_F(Network, QueuedPostGoesToTheBridgeSigned) {
   EXPECT_TRUE(collector_.ReceivedSoFar().empty());  // the bridge posts, not the SDK
 }
 
-TEST_F(Network, QueuedPostWithoutUserIdNeverReachesTheBridge) {
+TEST_F(Network, QueuedPostWithoutUserIdWaitsForItInsteadOfTheBridge) {
   WexoRequest request;
   request.url = WexoRequest::GetRequestUrl(RequestType::EVENT);
   request.data = "{}";
   host_->StartRoutine(WexoNetwork::Post(request));
   engine_.Step();
   EXPECT_TRUE(Posts().empty());
+  ASSERT_EQ(RequestQueueSystem::awaitingUserId.size(), 1u);
   // The first attempt reports the time stamp itself as the time since the last try.
   ASSERT_FALSE(logs_.empty());
   EXPECT_EQ(logs_[0].rfind("0 - ", 0), 0u);

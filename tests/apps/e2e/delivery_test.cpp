@@ -260,4 +260,49 @@ TEST(AnalyticsDelivery, QuitWithTwentyThousandQueuedEndsInTimeAndKeepsTheRest) {
   fs::remove_all(dir);
 }
 
+// Files that cannot be used (deep nesting that would exhaust the stack, garbage, half-written
+// temporaries of a killed save) neither crash the game nor stay in its way: each is moved aside
+// once, reported once with the user id, and the run goes on with fresh files.
+TEST(AnalyticsDelivery, UnreadableFilesAreMovedAsideAndReportedOnceWithTheUserId) {
+  const fs::path dir = FreshDir("files");
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  std::ofstream(data / "MIRSK_REQUEST_QUEUE") << R"({"queue":)" << deep << "}";
+  std::ofstream(data / "WEXO_REMOTE_DATA") << R"({"configs":)" << deep << "}";
+  std::ofstream(data / "prefs.sqlite3") << std::string(4096, 'g');
+  for (const char* stale : {".MIRSK_REQUEST_QUEUE.tmp-AbC123", ".WEXO_REMOTE_DATA.tmp-XyZ789"})
+    std::ofstream(data / stale) << "half a file";
+
+  Service svc(dir / "service");
+  ASSERT_EQ(RunGame(data, svc.Url(), 4.0), 0) << GameLog(data).substr(0, 4000);
+  auto reports = [&] {
+    std::vector<json> out;
+    for (const auto& p : svc.All()) {
+      const json body = json::parse(p.body);
+      if (body.value("type", "") == "json_convert_error") out.push_back(body);
+    }
+    return out;
+  };
+  const auto first = reports();
+  ASSERT_EQ(first.size(), 2u) << GameLog(data).substr(0, 4000);
+  for (const json& report : first) EXPECT_FALSE(report["user_id"].get<std::string>().empty());
+
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(data)) names.insert(entry.path().filename().string());
+  auto asideOf = [&](const std::string& name) {
+    return std::count_if(names.begin(), names.end(), [&](const std::string& n) { return n.starts_with(name + ".corrupt-"); });
+  };
+  EXPECT_EQ(asideOf("MIRSK_REQUEST_QUEUE"), 1);
+  EXPECT_EQ(asideOf("WEXO_REMOTE_DATA"), 1);
+  EXPECT_EQ(asideOf("prefs.sqlite3"), 1);
+  EXPECT_FALSE(names.count(".MIRSK_REQUEST_QUEUE.tmp-AbC123"));
+  EXPECT_FALSE(names.count(".WEXO_REMOTE_DATA.tmp-XyZ789"));
+  EXPECT_GT(StoredInt(data, "WEXO_ORDER", 0), 1) << "the fresh preferences store keeps progress";
+
+  ASSERT_EQ(RunGame(data, svc.Url(), 3.0), 0);
+  EXPECT_EQ(reports().size(), 2u) << "reported once, not at every launch";
+  fs::remove_all(dir);
+}
+
 }  // namespace
