@@ -20,6 +20,11 @@ constexpr double kPieceGap = 0.1;      // between the solid boxes of neighbourin
 constexpr double kTriggerInset = 0.3;  // the trigger box is this much shorter than the piece
 constexpr double kLowMarkerY = -0.30;  // screw tip and corner markers, local to the root (world 0.05)
 constexpr double kMarkerRadius = 0.15;
+// A held or sliding piece is drawn 10 % larger, colliders included. Its solid box is kept short
+// enough that even then it stays clear of the pieces beside and diagonally ahead of it: a long
+// piece at full length would touch them the moment it is picked up.
+constexpr double kHeldScale = 1.1;
+double SolidLength(double cells) { return std::min(cells - kPieceGap, (cells + 0.08) / kHeldScale); }
 constexpr int kGroundMargin = 3;       // cells of ground beyond the board on every side
 constexpr int kPieceLayer = 7, kGroundLayer = 6, kScrewLayer = 8, kPartLayer = 9, kObstacleLayer = 10;
 // FreezeRotation | FreezePositionY and FreezeRotation as the Rigidbody's constraint bits.
@@ -198,7 +203,7 @@ class Builder {
          {{"type", "PlayableObjectCollider"}, {"playableObject", Ref(pieceId)}},
          {{"type", "Rigidbody"}, {"id", bodyId}, {"isKinematic", true}, {"useGravity", false}, {"drag", 20},
           {"constraints", kPieceConstraints}},
-         {{"type", "BoxCollider"}, {"size", V3(sizeX - kPieceGap, kPieceHeight, sizeZ - kPieceGap)}}});
+         {{"type", "BoxCollider"}, {"size", V3(SolidLength(sizeX), kPieceHeight, SolidLength(sizeZ))}}});
     return {{"id", rootId},
             {"name", name},
             {"layer", kPieceLayer},
