@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -10,6 +11,11 @@ namespace engine {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent == this || (parent && parent->IsChildOf(*this))) return;  // would make a cycle
+  // A destroyed object's memory goes at the end of the frame; a child placed under it would be left dangling.
+  if (!IsAlive() || (parent && !parent->IsAlive())) {
+    Log::Error("SetParent on or under a destroyed object of '" + gameObject_->Name() + "' ignored");
+    return;
+  }
   Vec3 wp = Position();
   Quat wr = Rotation();
   Vec3 ws = LossyScale();

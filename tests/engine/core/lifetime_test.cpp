@@ -179,6 +179,20 @@ TEST_F(EngineTest, DestroyImmediateFromInsideADestructionWaitsForItToEnd) {
   }
 }
 
+TEST_F(EngineTest, NothingIsPlacedUnderADestroyedObject) {
+  // Until the frame's destruction phase ends, a destroyed object's memory is still there, so a
+  // pointer kept from before reaches it; placing a child under it must not take.
+  GameObject* gone = eng->world().CreateObject("Gone");
+  GameObject* child = eng->world().CreateObject("Child");
+  eng->world().DestroyImmediate(*gone);
+  child->transform().SetParent(&gone->transform());
+  gone->transform().SetParent(&child->transform());
+  Steps(1);
+  EXPECT_EQ(child->transform().Parent(), nullptr);
+  EXPECT_EQ(eng->world().FindObjectByName("Child"), child);
+  EXPECT_TRUE(Logged("destroyed object"));
+}
+
 // ---- routines that stop themselves --------------------------------------------------------------
 
 namespace {
