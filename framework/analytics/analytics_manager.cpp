@@ -8,19 +8,21 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
-#include "framework/analytics/detail/pending_user_journey_reporter.h"
+#include "framework/monetization/user_journey_reporter.h"
+#include "partners/advertisements/ads_manager.h"
 #include "partners/olvanta/olvanta.h"
 #include "partners/olvanta/olvanta_ui.h"
+#include "partners/olvanta/remote_config.h"
 #include "partners/social/social.h"
 #include "shell/game_manager.h"
 #include "shell/player_pref_keys.h"
+#include "wexosdk/ad_configs.h"
 #include "wexosdk/level_event.h"
 #include "wexosdk/wexo.h"
 
 namespace Qarv::Vantle::Analytics {
 namespace {
-// Replaced by the real class when the journey reporter lands.
-using pending::UserJourneyReporter;
+using QarvVantle::Monetization::UserJourneyReporter;
 
 using WexoSDK::LevelEvent;
 using WexoSDK::Wexo;
@@ -95,6 +97,24 @@ void AnalyticsManager::AddParameter(WexoSDK::CustomData& cd, const std::string& 
 
 // ---- start-up ------------------------------------------------------------------------------
 
+void AnalyticsManager::ConfigureInterstitialPacing() {
+  const std::string adData = OlvantaSDK::RemoteConfig::GetInstance().Get(AD_CONFIG_REMOTE_KEY, "");
+  try {
+    WexoSDK::AdConfigs::SetAdConfigs(adData);
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("AnalyticsManager: the remote \"") + AD_CONFIG_REMOTE_KEY + "\" is not an ad configuration (" +
+                         e.what() + "); the ad wrapper keeps its pacing");
+    return;
+  }
+  const auto& logic = WexoSDK::AdConfigs::interLogic();
+  SorvigGames::Advertisements::AdsManager* ads = SorvigGames::Advertisements::AdsManager::Find();
+  if (!logic || !ads) return;
+  ads->SetInterstitialPacing({logic->is_first_level_on, logic->time_interval, logic->level_frequency});
+  engine::Log::Info("AnalyticsManager: interstitial pacing: first level " + std::string(logic->is_first_level_on ? "on" : "off") +
+                    ", every " + std::to_string(logic->level_frequency) + " levels, " + Seconds(static_cast<float>(logic->time_interval)) +
+                    " apart");
+}
+
 void AnalyticsManager::Awake() {
   if (Social::IsInitialized()) {
     Social::ActivateApp();
@@ -116,9 +136,10 @@ void AnalyticsManager::InitCallback() {
 void AnalyticsManager::Start() { StartRoutine(LoadLevelScene()); }
 
 engine::Routine AnalyticsManager::LoadLevelScene() {
-  // Doubles: 60 000 float subtractions of a frame's time drift by a fifth of a second.
-  double timer = MINIMUM_STARTUP_SECONDS;
-  double budget = SDK_WAIT_BUDGET_SECONDS;
+  // Single precision on purpose: the frame on which the level is requested follows from float
+  // arithmetic on these two counters.
+  float timer = MINIMUM_STARTUP_SECONDS;
+  float budget = SDK_WAIT_BUDGET_SECONDS;
 
   while (!OlvantaUI::isSDKReady) {
     budget -= engine::Time::DeltaTime();
@@ -140,6 +161,8 @@ engine::Routine AnalyticsManager::LoadLevelScene() {
   }
   engine::Log::Info(std::string("AnalyticsManager: Wexo ") + (Wexo::IsInit() ? "initialised" : "not initialised, wait budget spent") +
                     " at " + Seconds(engine::Time::GameTime()));
+
+  ConfigureInterstitialPacing();
 
   while (timer > 0) {
     timer -= engine::Time::DeltaTime();

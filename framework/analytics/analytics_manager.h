@@ -1,8 +1,8 @@
 #pragma once
 // The one place the game reports to its analytics back ends: every report goes to the publisher
 // SDK first, then to the studio SDK. The component also runs the last stretch of start-up: it
-// waits for both SDKs (999 s of frame time at most) and at least 2 s, then starts the journey
-// reporter and loads the first level scene.
+// waits for both SDKs (999 s of frame time at most) and at least 2 s, gives the ad wrapper its
+// interstitial pacing, then starts the journey reporter and loads the first level scene.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +47,13 @@ class AnalyticsManager : public engine::Component {
 
   /// The social SDK's initialisation finished: report the app activation, or log the failure.
   void InitCallback();
+
+  /// The publisher's remote setting that holds the ad configuration (JSON).
+  static constexpr const char* AD_CONFIG_REMOTE_KEY = "ad_config";
+  /// Gives the studio SDK the ad configuration from the publisher's remote settings (the SDK
+  /// applies its remote overrides) and hands the resulting interstitial pacing to the
+  /// publisher's ad wrapper. A configuration that does not parse is logged and changes nothing.
+  static void ConfigureInterstitialPacing();
 
  protected:
   void Awake() override;

@@ -7,7 +7,8 @@ class ComponentRegistry;
 
 namespace Qarv::Vantle::Analytics {
 
-/// Registers AnalyticsManager.
+/// Registers AnalyticsManager, the monetization components and the publisher's ad wrapper
+/// ("SorvigAdsManager").
 void RegisterComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Qarv::Vantle::Analytics

@@ -34,6 +34,13 @@ void Olvanta::LevelStarted(int32_t level, const Parameters& parameters) { Record
 void Olvanta::LevelFailed(int32_t level, const Parameters& parameters) { Record(Kind::LevelFailed, {}, level, parameters); }
 void Olvanta::LevelCompleted(int32_t level, const Parameters& parameters) {
   Record(Kind::LevelCompleted, {}, level, parameters);
+  OnLevelCompleted().Invoke(level);
+}
+
+engine::Event<int32_t>& Olvanta::OnLevelCompleted() {
+  // Process-wide like the rest of the SDK; subscribers remove themselves when they go.
+  static engine::Event<int32_t> completed;
+  return completed;
 }
 void Olvanta::Event(const std::string& name, int32_t level, const Parameters& parameters) {
   Record(Kind::Event, name, level, parameters);

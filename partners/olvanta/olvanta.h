@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/event.h"
+
 namespace OlvantaSDK {
 
 class Olvanta {
@@ -32,8 +34,10 @@ class Olvanta {
   static void LevelStarted(int32_t level, const Parameters& parameters = {});
   /// Level `level` failed.
   static void LevelFailed(int32_t level, const Parameters& parameters = {});
-  /// Level `level` completed.
+  /// Level `level` completed; raises OnLevelCompleted after recording the call.
   static void LevelCompleted(int32_t level, const Parameters& parameters = {});
+  /// The publisher's level-completed notification (its ad wrapper paces interstitials on it).
+  static engine::Event<int32_t>& OnLevelCompleted();
   /// A custom event `name` at level `level`.
   static void Event(const std::string& name, int32_t level, const Parameters& parameters = {});
 

@@ -39,6 +39,12 @@ void LevelUI::Clicked() {
 }
 
 void LevelUI::Setup(int32_t id, LevelUIController* owner, LevelUIStage stage) {
+  // The button shows its number even for a bad stage: the failure comes after, as callers expect.
+  levelID = id;
+  controller = owner;
+  for (engine::GameObject* panel : {successPanel.Get(), currentLevelPanel.Get(), lockedPanel.Get()})
+    if (panel) panel->SetActive(false);
+  if (levelText) levelText->SetText(std::to_string(id));
   engine::GameObject* shown = nullptr;
   bool clickable = true;
   switch (stage) {
@@ -48,11 +54,6 @@ void LevelUI::Setup(int32_t id, LevelUIController* owner, LevelUIStage stage) {
     default:
       throw std::out_of_range("LevelUI.Setup: stage " + std::to_string(static_cast<int32_t>(stage)) + " is out of range");
   }
-  levelID = id;
-  controller = owner;
-  for (engine::GameObject* panel : {successPanel.Get(), currentLevelPanel.Get(), lockedPanel.Get()})
-    if (panel) panel->SetActive(false);
-  if (levelText) levelText->SetText(std::to_string(id));
   if (button) button->SetInteractable(clickable);
   if (shown) shown->SetActive(true);
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/register_components.h"
 
 #include "engine/core/component_registry.h"
+#include "framework/ui/register_panel_components.h"
 #include "shell/ui/detail/pending_panels.h"
 #include "shell/ui/fill_bar.h"
 #include "shell/ui/in_game_ui.h"
@@ -18,8 +19,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<InGame::FillBar>("FillBar");
   registry.Add<LevelScene::LevelUI>("LevelUI");
   registry.Add<LevelScene::LevelUIController>("LevelUIController");
-  registry.Add<shell::ui::pending::SettingsUI>("PendingSettingsUI");
   registry.Add<shell::ui::pending::CurrencyUI>("PendingCurrencyUI");
+  // The settings panel and the widgets on it.
+  RegisterPanelComponents(registry);
 }
 
 }  // namespace Qarv::Vantle::UI

@@ -7,8 +7,9 @@ class ComponentRegistry;
 
 namespace Qarv::Vantle::UI {
 
-/// Registers "UIPanel", "UIManager", "InGameUI", "FillBar", "LevelUI", "LevelUIController" and
-/// the interim panels "PendingSettingsUI" and "PendingCurrencyUI".
+/// Registers "UIPanel", "UIManager", "InGameUI", "FillBar", "LevelUI", "LevelUIController", the
+/// interim money panel "PendingCurrencyUI", and the settings panel with its widgets
+/// (RegisterPanelComponents).
 void RegisterComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Qarv::Vantle::UI

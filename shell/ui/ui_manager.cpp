@@ -45,13 +45,13 @@ void UIManager::FocusPanel(std::type_index focusingPanelType) {
 }
 
 void UIManager::UnfocusPanel() {
-  // Without a focus there is nothing to restore and no type to report.
-  if (!_focusingPanelType) return;
   for (size_t i = 0; i < focusablePanels.size() && i < _defaultCanvasValues.size(); ++i)
     if (focusablePanels[i]) focusablePanels[i]->SetCanvasEnable(_defaultCanvasValues[i]);
   _isFocusingPanel = false;
-  OnPanelUnfocus.Invoke(*_focusingPanelType);
+  // Cleared before raising, so that a subscriber that focuses again is not undone here.
+  const std::optional<std::type_index> hadFocus = _focusingPanelType;
   _focusingPanelType.reset();
+  OnPanelUnfocus.Invoke(hadFocus);
 }
 
 void UIManager::SuccessGame() {

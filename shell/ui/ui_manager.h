@@ -11,6 +11,7 @@
 #include "engine/core/event.h"
 #include "engine/core/field_archive.h"
 #include "engine/core/object.h"
+#include "framework/ui/settings_ui.h"
 #include "shell/singleton.h"
 #include "shell/ui/detail/pending_panels.h"
 #include "shell/ui/in_game_ui.h"
@@ -22,8 +23,8 @@ namespace Qarv::Vantle::UI {
 /// "settingsUI": {"ref": 8}, "focusablePanels": [{"ref": 4}, {"ref": 6}, {"ref": 8}]}.
 class UIManager : public Singleton<UIManager> {
  public:
-  // The settings and money panels are stand-ins until their modules land (see detail/).
-  engine::Ref<shell::ui::pending::SettingsUI> settingsUI;
+  // The money panel is a stand-in until its module lands (see detail/).
+  engine::Ref<::SettingsUI> settingsUI;
   engine::Ref<shell::ui::pending::CurrencyUI> currencyUI;
   engine::Ref<InGame::InGameUI> inGameUI;
   /// The panels that focusing switches, in order.
@@ -33,9 +34,10 @@ class UIManager : public Singleton<UIManager> {
   bool _isFocusingPanel = false;
   /// Exact type of the focused panel; empty while none has the focus.
   std::optional<std::type_index> _focusingPanelType;
-  /// Raised with the panel type on focus and on unfocus.
+  /// Raised with the panel type on focus.
   engine::Event<std::type_index> OnPanelFocus;
-  engine::Event<std::type_index> OnPanelUnfocus;
+  /// Raised on unfocus with the type that had the focus (empty when none had it).
+  engine::Event<std::optional<std::type_index>> OnPanelUnfocus;
   /// The level has ended (success or fail); set once per scene.
   bool isContinueOrFailed = false;
 
@@ -44,7 +46,7 @@ class UIManager : public Singleton<UIManager> {
   /// The money panel, or nullptr.
   shell::ui::pending::CurrencyUI* CurrencyUI() const { return currencyUI.Get(); }
   /// The settings panel, or nullptr.
-  shell::ui::pending::SettingsUI* SettingsUI() const { return settingsUI.Get(); }
+  ::SettingsUI* SettingsUI() const { return settingsUI.Get(); }
   /// True while a panel has the focus.
   bool IsFocusingPanel() const { return _isFocusingPanel; }
 
@@ -58,7 +60,8 @@ class UIManager : public Singleton<UIManager> {
   template <class T>
   void FocusPanel() { FocusPanel(std::type_index(typeid(T))); }
   /// Restores every focusable panel's canvas to its start-up state and raises OnPanelUnfocus
-  /// with the type that had the focus (does nothing while no panel has it).
+  /// with the type that had the focus (also without a focus: the start-up state is restored and
+  /// the event carries no type).
   void UnfocusPanel();
 
   /// The level is won: completes it (LevelManager::InitLevelComplete) and opens the success

@@ -104,7 +104,10 @@ TEST_F(LevelSelectTest, AStageOutsideTheEnumerationIsRefused) {
   } catch (const std::out_of_range& e) {
     EXPECT_NE(std::string(e.what()).find("stage"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(buttons[0]->levelID, 1) << "a refused setup changes nothing";
+  // The number is stored and shown before the stage is refused.
+  EXPECT_EQ(buttons[0]->levelID, 9);
+  ASSERT_NE(buttons[0]->levelText, nullptr);
+  EXPECT_EQ(buttons[0]->levelText->GetText(), "9");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -18,7 +19,6 @@ namespace {
 using OlvantaSDK::Olvanta;
 using Qarv::Vantle::UI::UIManager;
 using Qarv::Vantle::UI::InGame::InGameUI;
-using SettingsUI = shell::ui::pending::SettingsUI;
 using CurrencyUI = shell::ui::pending::CurrencyUI;
 using ui_test::UiTest;
 
@@ -44,7 +44,9 @@ TEST_F(UiTest, FocusShowsOnlyThatPanelAndUnfocusRestoresTheStartUpCanvases) {
   ASSERT_EQ(Read(*ui), startUp);
   std::vector<std::string> events;
   ui->OnPanelFocus.Add([&](std::type_index t) { events.push_back(std::string("focus ") + t.name()); });
-  ui->OnPanelUnfocus.Add([&](std::type_index t) { events.push_back(std::string("unfocus ") + t.name()); });
+  ui->OnPanelUnfocus.Add([&](std::optional<std::type_index> t) {
+    events.push_back(std::string("unfocus ") + (t ? t->name() : "(none)"));
+  });
 
   struct Case {
     std::type_index type;
@@ -72,9 +74,14 @@ TEST_F(UiTest, FocusShowsOnlyThatPanelAndUnfocusRestoresTheStartUpCanvases) {
   ui->FocusPanel<CurrencyUI>();
   ui->UnfocusPanel();
   EXPECT_EQ(Read(*ui), startUp);
+
+  // Without a focus, unfocusing still puts the start-up canvases back and says so, with no type.
+  ui->InGameUI()->SetCanvasEnable(false);
+  ui->CurrencyUI()->SetCanvasEnable(true);
   events.clear();
   ui->UnfocusPanel();
-  EXPECT_TRUE(events.empty()) << "nothing to undo without a focus";
+  EXPECT_EQ(Read(*ui), startUp);
+  EXPECT_EQ(events, (std::vector<std::string>{"unfocus (none)"}));
 }
 
 class LevelEndTest : public UiTest {
