@@ -18,11 +18,14 @@
 #include "game/autoplay/autoplay_player.h"
 #include "game/autoplay/input_recorder.h"
 #include "game/autoplay/level_progress.h"
+#include "game/board/check_boards.h"
 #include "wexosdk/wexo_base.h"
 
 namespace boltdrift {
 
 int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
+  // A content check needs no engine, window or data folder.
+  if (o.checkBoards) return game::board::CheckBoards(ResolveAssetsDir(o.assetsDir), std::cout);
   if (!o.logFile.empty() && !engine::Log::SetFile(o.logFile)) {
     std::cerr << "boltdrift: cannot open log file " << o.logFile << "\n";
     return 2;

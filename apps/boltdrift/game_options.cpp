@@ -38,6 +38,8 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
                  "Quit after N completed levels; prints a line per level and a summary (exit 1 if a level is not cleared)")
       ->check(CLI::PositiveNumber);
   app.add_option("--record", o.record, "Write the run's input to FILE as a script that --script replays");
+  app.add_flag("--check-boards", o.checkBoards,
+               "Load every authored board, prove each clearable with the solver and exit (1 naming each bad board)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

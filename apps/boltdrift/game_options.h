@@ -26,6 +26,7 @@ struct GameOptions {
   bool autoplay = false;              // the built-in player solves the levels through the input path
   std::optional<int> levels;          // quit after this many completed levels
   std::filesystem::path record;       // write the run's input as a script to replay; empty: none
+  bool checkBoards = false;           // prove every authored board clearable, then exit (no game run)
 };
 
 /// Parses argv. Returns nullopt after printing help (exitCode 0) or an error (exitCode 2).
