@@ -1,5 +1,7 @@
 #include "start_scene.h"
 
+#include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "engine/core/engine.h"
@@ -12,9 +14,13 @@ namespace boltdrift {
 bool OpenStartScene(engine::Engine& eng, const std::filesystem::path& assetsDir, const std::string& scene,
                     std::string* error) {
   if (scene == kStartupScene) return eng.Scenes().LoadNow(scene, engine::LoadSceneMode::Single, error);
-  // Checked before anything loads: the start-up sequence would only find out seconds later.
+  // Checked before anything loads: the start-up sequence would only find out seconds later. A
+  // name is a plain file name, so that it cannot reach outside the scenes folder.
+  const bool plain = !scene.empty() && std::all_of(scene.begin(), scene.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-';
+  });
   std::error_code ec;
-  if (scene.empty() || !std::filesystem::is_regular_file(assetsDir / "scenes" / (scene + ".json"), ec)) {
+  if (!plain || !std::filesystem::is_regular_file(assetsDir / "scenes" / (scene + ".json"), ec)) {
     if (error) *error = "unknown scene '" + scene + "' (no file scenes/" + scene + ".json in " + assetsDir.string() + ")";
     return false;
   }

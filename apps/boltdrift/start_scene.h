@@ -14,8 +14,8 @@ inline constexpr const char* kStartupScene = "Startup";
 
 /// Loads the start-up scene now; for another `scene`, also tells the game manager to open it
 /// instead of the stored level when the start-up sequence is done. False with a one-line
-/// `error` (nothing loaded) when `scene` has no file under `assetsDir`/scenes or a scene fails
-/// to load.
+/// `error` (nothing loaded) when `scene` is not a plain name (letters, digits, '_', '-'), has no
+/// file under `assetsDir`/scenes, or a scene fails to load.
 bool OpenStartScene(engine::Engine& eng, const std::filesystem::path& assetsDir, const std::string& scene,
                     std::string* error);
 
