@@ -132,6 +132,26 @@ TEST(Autoplay, RecordedRunReplaysToTheSameLevels) {
   fs::remove_all(dir);
 }
 
+TEST(Autoplay, BoardThatCannotBeClearedFailsTheRunNamingIt) {
+  const fs::path dir = FreshDir("stuck");
+  const fs::path assets = dir / "assets";
+  fs::copy(BOLT_ASSETS_DIR, assets, fs::copy_options::recursive);
+  // Valid, but piece 1 has no hole in any direction it can slide.
+  std::ofstream(assets / "boards" / "Tutorial1.json", std::ios::trunc) << R"({
+    "size": [4, 5],
+    "holes": [[1, 4]],
+    "pieces": [
+      { "id": 0, "color": "Orange", "cells": [[1, 1], [1, 2]], "screw": [1, 2] },
+      { "id": 1, "color": "Blue", "cells": [[2, 0], [3, 0]], "screw": [3, 0] }
+    ]
+  })";
+  GameRun r = Game(dir, "--autoplay --levels 2 --assets " + assets.string());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("level 1 (Tutorial1) could not be cleared: no plan"), std::string::npos) << r.err;
+  EXPECT_TRUE(LevelLines(r.out).empty()) << r.out;
+  fs::remove_all(dir);
+}
+
 TEST(Autoplay, RunEndingShortOfItsLevelsFails) {
   const fs::path dir = FreshDir("short");
   // Nobody plays: the run ends at its time limit with no level completed.
