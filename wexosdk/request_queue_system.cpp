@@ -78,6 +78,7 @@ void RequestQueueSystem::AddToQueue(WexoRequest wexoRequest) {
   WexoLogger::Log(WexoRequest::RequestTypeName(wexoRequest.requestType));
   requestQueue.push_back(std::move(wexoRequest));
   _dirty = true;
+  _unsavedNew = true;
 }
 
 bool RequestQueueSystem::TryAddFailedRequest(WexoRequest wexoRequest) {
@@ -94,6 +95,11 @@ void RequestQueueSystem::ProcessQueues(bool force) {
   MoveWaitingForUserId();
   if (Wexo::IsInit() && WexoNetwork::isOpenRequestSuccess && (force || processQueues)) {
     const bool mayPost = force || !inBackground;
+    // A request must be in the file before it leaves: otherwise a crash right after the post
+    // (the service may refuse it) would leave no trace of it at all.
+    if (mayPost && !requestQueue.empty() && inFlightRequests.size() < static_cast<size_t>(MAX_IN_FLIGHT) &&
+        _unsavedNew && _restored)
+      SaveQueues();
     while (mayPost && !requestQueue.empty() && inFlightRequests.size() < static_cast<size_t>(MAX_IN_FLIGHT)) {
       WexoRequest next = std::move(requestQueue.front());
       requestQueue.pop_front();
@@ -131,7 +137,10 @@ void RequestQueueSystem::ProcessQueues(bool force) {
     }
     std::reverse(waiting.begin(), waiting.end());
     failedRequestQueue = std::move(waiting);
-    for (WexoRequest& request : due) AddToQueue(std::move(request));
+    for (WexoRequest& request : due) {
+      WexoLogger::Log(WexoRequest::RequestTypeName(request.requestType));
+      requestQueue.push_back(std::move(request));  // already in the file, as a failed request
+    }
     while (!heldRequests.empty() && failedRequestQueue.size() < static_cast<size_t>(MAX_FAILED_COUNT)) {
       failedRequestQueue.push_back(std::move(heldRequests.front()));
       heldRequests.pop_front();
@@ -286,14 +295,18 @@ bool RequestQueueSystem::SaveQueues() {
   const double end = SteadySeconds();
   _lastSaveEnd = end;
   _lastSaveDuration = end - begin;
-  if (written) _dirty = false;
+  if (written) {
+    _dirty = false;
+    _unsavedNew = false;
+  }
   return written;
 }
 
 void RequestQueueSystem::PersistIfDue() {
   if (!_dirty || !_restored) return;
-  // Spaced so that writing a large file takes at most a tenth of the time.
-  if (_lastSaveEnd >= 0.0 && SteadySeconds() - _lastSaveEnd < 9.0 * _lastSaveDuration) return;
+  // New requests are written at once; other changes are spaced so that writing a large file
+  // takes at most a tenth of the time.
+  if (!_unsavedNew && _lastSaveEnd >= 0.0 && SteadySeconds() - _lastSaveEnd < 9.0 * _lastSaveDuration) return;
   SaveQueues();
 }
 
@@ -330,6 +343,7 @@ void RequestQueueSystem::Reset() {
   inBackground = false;
   _restored = false;
   _dirty = false;
+  _unsavedNew = false;
   _lastSaveEnd = -1.0;
   _lastSaveDuration = 0.0;
 }

@@ -5,10 +5,11 @@
 //
 // The queue file mirrors all of them: whatever has not been confirmed is in the file, so a crash
 // or a quit loses nothing (a request can be sent twice only if the process dies between sending
-// it and recording its confirmation). A change is written at the end of the frame in which it
-// happened; when the file is large, writes are spaced so that writing takes at most a tenth of
-// the time (for 20,000 requests: about one write every few seconds), and always on focus loss
-// and at shutdown.
+// it and recording its confirmation). A new request is in the file by the end of the frame that
+// accepted it, and always before it is posted. Other changes (attempts, confirmations) are
+// written at the end of their frame; when the file is large, those writes are spaced so that
+// writing takes at most a tenth of the time, and the file is always written on focus loss and
+// at shutdown.
 
 #include <cstdint>
 #include <deque>
@@ -103,6 +104,7 @@ class RequestQueueSystem {
 
   static inline bool _restored = false;  // the file has been read (or found absent) this run
   static inline bool _dirty = false;     // memory differs from the file
+  static inline bool _unsavedNew = false;  // a request was added that the file has never held
   static inline double _lastSaveEnd = -1.0;       // real seconds
   static inline double _lastSaveDuration = 0.0;   // real seconds
 };

@@ -207,12 +207,17 @@ TEST(AnalyticsDelivery, KillsAtRandomPointsLoseNothingTheRunsQueued) {
   for (const auto& p : healthy.All())
     if (!IsStartupKind(p.kind)) ++arrivals[OrderOf(p.body)];
   int64_t missing = 0, duplicates = 0;
-  for (const int64_t order : mustArrive) missing += arrivals.count(order) == 0;
+  std::string missingOrders;
+  for (const int64_t order : mustArrive) {
+    if (arrivals.count(order)) continue;
+    ++missing;
+    missingOrders += " " + std::to_string(order);
+  }
   for (const auto& [order, n] : arrivals) duplicates += n > 1 ? n - 1 : 0;
   std::printf("kills: %zu payloads queued by killed runs, %lld missing, %lld duplicates\n", mustArrive.size(),
               static_cast<long long>(missing), static_cast<long long>(duplicates));
-  EXPECT_EQ(missing, 0) << GameLog(data).substr(0, 4000);
-  fs::remove_all(dir);
+  EXPECT_EQ(missing, 0) << "orders" << missingOrders;
+  if (missing == 0) fs::remove_all(dir);
 }
 
 // A backlog far larger than a quit can send: the quit still ends within the grace plus a little,
