@@ -107,14 +107,33 @@ void PrintSites(long long frames) {
 
 }  // namespace
 
-void* operator new(std::size_t n) {
+// Every plain form is replaced, so that what one form allocates any other may free (the standard
+// library frees nothrow and array allocations through the plain delete). Aligned forms keep the
+// library's own pairs.
+namespace {
+void* CountedAlloc(std::size_t n) noexcept {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
   if (g_recordSites.load(std::memory_order_relaxed)) RecordSite();
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = CountedAlloc(n)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) {
+  if (void* p = CountedAlloc(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
