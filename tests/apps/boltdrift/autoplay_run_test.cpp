@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/preferences_store.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ struct GameRun {
   std::string out;  // stdout only: progress lines and the summary
   std::string err;
 };
-
-fs::path FreshDir(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("bolt-autoplay-" + name + "-" + std::to_string(getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p);
@@ -94,7 +88,8 @@ int StoredCurrentLevel(const fs::path& dir) {
 }
 
 TEST(Autoplay, ClearsEveryAuthoredBoardWithoutAWrongMove) {
-  const fs::path dir = FreshDir("all");
+  bolt_test::TempFolder folder("bolt-autoplay-all-");
+  const fs::path dir = folder.Path();
   const std::vector<std::string> scenes = LevelScenes();
   ASSERT_FALSE(scenes.empty());
   const int n = static_cast<int>(scenes.size());
@@ -113,11 +108,11 @@ TEST(Autoplay, ClearsEveryAuthoredBoardWithoutAWrongMove) {
   }
   EXPECT_NE(r.out.find("cleared " + std::to_string(n) + " levels"), std::string::npos) << r.out;
   EXPECT_EQ(StoredCurrentLevel(dir), n + 1);
-  fs::remove_all(dir);
 }
 
 TEST(Autoplay, RecordedRunReplaysToTheSameLevels) {
-  const fs::path dir = FreshDir("record");
+  bolt_test::TempFolder folder("bolt-autoplay-record-");
+  const fs::path dir = folder.Path();
   const fs::path script = dir / "run.script";
   GameRun played = Game(dir / "played", "--autoplay --levels 3 --record " + script.string());
   ASSERT_EQ(played.status, 0) << played.out << played.err;
@@ -129,11 +124,11 @@ TEST(Autoplay, RecordedRunReplaysToTheSameLevels) {
   EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.err;
   EXPECT_EQ(LevelLines(replayed.out), want) << "played:\n" << played.out << "replayed:\n" << replayed.out;
   EXPECT_EQ(StoredCurrentLevel(dir / "replayed"), 4);
-  fs::remove_all(dir);
 }
 
 TEST(Autoplay, BoardThatCannotBeClearedFailsTheRunNamingIt) {
-  const fs::path dir = FreshDir("stuck");
+  bolt_test::TempFolder folder("bolt-autoplay-stuck-");
+  const fs::path dir = folder.Path();
   const fs::path assets = dir / "assets";
   fs::copy(BOLT_ASSETS_DIR, assets, fs::copy_options::recursive);
   // Valid, but piece 1 has no hole in any direction it can slide.
@@ -149,25 +144,24 @@ TEST(Autoplay, BoardThatCannotBeClearedFailsTheRunNamingIt) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("level 1 (Tutorial1) could not be cleared: no plan"), std::string::npos) << r.err;
   EXPECT_TRUE(LevelLines(r.out).empty()) << r.out;
-  fs::remove_all(dir);
 }
 
 TEST(Autoplay, RunEndingShortOfItsLevelsFails) {
-  const fs::path dir = FreshDir("short");
+  bolt_test::TempFolder folder("bolt-autoplay-short-");
+  const fs::path dir = folder.Path();
   // Nobody plays: the run ends at its time limit with no level completed.
   GameRun r = Game(dir, "--levels 2 --seconds 5");
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("0 of 2 levels completed"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("cleared 0 levels"), std::string::npos) << r.out;
-  fs::remove_all(dir);
 }
 
 TEST(Autoplay, UnwritableRecordingIsRefusedAtStart) {
-  const fs::path dir = FreshDir("badrecord");
+  bolt_test::TempFolder folder("bolt-autoplay-badrecord-");
+  const fs::path dir = folder.Path();
   GameRun r = Game(dir, "--autoplay --frames 5 --record " + (dir / "missing" / "run.script").string());
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("cannot write the input recording"), std::string::npos) << r.err;
-  fs::remove_all(dir);
 }
 
 }  // namespace
