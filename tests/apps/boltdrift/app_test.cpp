@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -79,32 +80,35 @@ TEST(GameExecutable, BrokenStartSceneIsOneLineAndStatusTwo) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(GameExecutable, QuitsCleanlyOnSigterm) {
-  std::string data = TempDir("signal");
-  std::string log = data + "/run.log";
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl(BOLTDRIFT_EXE, BOLTDRIFT_EXE, "--headless", "--data-dir", data.c_str(), "--log-file", log.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
+TEST(GameExecutable, QuitsCleanlyOnSigtermSighupAndSigint) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    std::string data = TempDir("signal");
+    std::string log = data + "/run.log";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl(BOLTDRIFT_EXE, BOLTDRIFT_EXE, "--headless", "--data-dir", data.c_str(), "--log-file", log.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Wait (bounded) until the game has loaded its scene, then ask it to stop.
+    for (int i = 0; i < 200; ++i) {
+      if (std::filesystem::exists(log) && std::filesystem::file_size(log) > 0) break;
+      usleep(25 * 1000);
+    }
+    kill(pid, sig);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by a signal instead of the quit path";
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    FILE* f = fopen(log.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[512];
+    while (fgets(buf, sizeof buf, f)) text += buf;
+    fclose(f);
+    EXPECT_NE(text.find("Quit after"), std::string::npos) << text;
+    std::filesystem::remove_all(data);
   }
-  // Wait (bounded) until the game has loaded its scene, then ask it to stop.
-  for (int i = 0; i < 200; ++i) {
-    if (std::filesystem::exists(log) && std::filesystem::file_size(log) > 0) break;
-    usleep(25 * 1000);
-  }
-  kill(pid, SIGTERM);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0);
-  FILE* f = fopen(log.c_str(), "r");
-  ASSERT_NE(f, nullptr);
-  std::string text;
-  char buf[512];
-  while (fgets(buf, sizeof buf, f)) text += buf;
-  fclose(f);
-  EXPECT_NE(text.find("Quit after"), std::string::npos) << text;
-  std::filesystem::remove_all(data);
 }
