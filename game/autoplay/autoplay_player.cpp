@@ -26,12 +26,6 @@ double Now() {
   return e ? e->RealtimeNow() : 0.0;
 }
 
-std::string Seconds(double s) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.0f", s);
-  return buf;
-}
-
 // The continue button of the success overlay while it is on screen, or nullptr.
 engine::Button* ShownContinueButton() {
   auto* ui = Qarv::Vantle::UI::UIManager::Instance();
@@ -43,35 +37,6 @@ engine::Button* ShownContinueButton() {
   return button;
 }
 }  // namespace
-
-std::string Describe(const board::BoardModel& m) {
-  auto cell = [](board::Cell c) { return "(" + std::to_string(c.i) + "," + std::to_string(c.j) + ")"; };
-  std::string s = std::to_string(m.width) + "x" + std::to_string(m.height) + " holes";
-  for (auto c : m.holes) s += " " + cell(c);
-  s += "; " + std::to_string(m.pegs.size()) + " pegs";
-  for (size_t p = 0; p < m.pieces.size(); ++p) {
-    const auto& piece = m.pieces[p];
-    s += "; piece " + std::to_string(piece.id);
-    if (piece.cleared) {
-      s += " cleared";
-      continue;
-    }
-    for (auto c : m.CellsOf(static_cast<int>(p))) s += " " + cell(c);
-    s += " screw " + cell(piece.screw + piece.rests[static_cast<size_t>(piece.rest)].shift) + " rest " +
-         std::to_string(piece.rest + 1) + "/" + std::to_string(piece.rests.size());
-  }
-  return s;
-}
-
-bool SameState(const board::BoardModel& a, const board::BoardModel& b) {
-  if (a.pieces.size() != b.pieces.size()) return false;
-  for (size_t p = 0; p < a.pieces.size(); ++p) {
-    const auto &x = a.pieces[p], &y = b.pieces[p];
-    if (x.id != y.id || x.cleared != y.cleared) return false;
-    if (!x.cleared && a.CellsOf(static_cast<int>(p)) != b.CellsOf(static_cast<int>(p))) return false;
-  }
-  return true;
-}
 
 AutoplayPlayer::AutoplayPlayer(LevelProgress* progress, AutoplaySettings settings)
     : progress_(progress), settings_(settings) {}
@@ -98,7 +63,7 @@ void AutoplayPlayer::OnFrameBegin() {
   }
   if (failure_.empty() && now - lastProgress_ > settings_.stallSeconds) {
     std::string state = phase_ == Phase::Play ? Unsettled() : phase_ == Phase::Finish ? "the board is empty" : "";
-    Fail("no progress for " + Seconds(settings_.stallSeconds) + " s" + (state.empty() ? "" : " (" + state + ")"));
+    Fail("no progress for " + std::to_string(static_cast<int>(settings_.stallSeconds)) + " s" + (state.empty() ? "" : " (" + state + ")"));
   }
 }
 

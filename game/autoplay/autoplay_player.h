@@ -86,10 +86,4 @@ class AutoplayPlayer : public engine::Subsystem {
   std::string failure_;
 };
 
-/// One line: size, holes, peg count, and each piece's cells, screw and rest (for the log).
-std::string Describe(const board::BoardModel& model);
-
-/// True when both models have the same pieces, each cleared alike or resting on the same cells.
-bool SameState(const board::BoardModel& a, const board::BoardModel& b);
-
 }  // namespace game::autoplay

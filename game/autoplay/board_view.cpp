@@ -36,10 +36,6 @@ Cell CellAt(engine::Vec3 world, int width, int height) {
   return {Round(world.x + (width - 1) * 0.5f), Round(world.z + (height - 1) * 0.5f)};
 }
 
-engine::Vec3 CellCentre(Cell c, int width, int height) {
-  return {c.i - (width - 1) * 0.5f, 0.0f, c.j - (height - 1) * 0.5f};
-}
-
 bool OnBoard(const Piece& piece) { return !piece.screwObjectKillCheck && piece.gameObject().ActiveInHierarchy(); }
 
 std::optional<SeenBoard> ReadBoard(std::string* why) {
@@ -123,6 +119,35 @@ std::optional<SeenBoard> ReadBoard(std::string* why) {
     seen.pressPoints.push_back(centre);
   }
   return seen;
+}
+
+std::string Describe(const board::BoardModel& m) {
+  auto cell = [](board::Cell c) { return "(" + std::to_string(c.i) + "," + std::to_string(c.j) + ")"; };
+  std::string s = std::to_string(m.width) + "x" + std::to_string(m.height) + " holes";
+  for (auto c : m.holes) s += " " + cell(c);
+  s += "; " + std::to_string(m.pegs.size()) + " pegs";
+  for (size_t p = 0; p < m.pieces.size(); ++p) {
+    const auto& piece = m.pieces[p];
+    s += "; piece " + std::to_string(piece.id);
+    if (piece.cleared) {
+      s += " cleared";
+      continue;
+    }
+    for (auto c : m.CellsOf(static_cast<int>(p))) s += " " + cell(c);
+    s += " screw " + cell(piece.screw + piece.rests[static_cast<size_t>(piece.rest)].shift) + " rest " +
+         std::to_string(piece.rest + 1) + "/" + std::to_string(piece.rests.size());
+  }
+  return s;
+}
+
+bool SameState(const board::BoardModel& a, const board::BoardModel& b) {
+  if (a.pieces.size() != b.pieces.size()) return false;
+  for (size_t p = 0; p < a.pieces.size(); ++p) {
+    const auto &x = a.pieces[p], &y = b.pieces[p];
+    if (x.id != y.id || x.cleared != y.cleared) return false;
+    if (!x.cleared && a.CellsOf(static_cast<int>(p)) != b.CellsOf(static_cast<int>(p))) return false;
+  }
+  return true;
 }
 
 }  // namespace game::autoplay

@@ -37,7 +37,11 @@ std::optional<SeenBoard> ReadBoard(std::string* why);
 
 /// The board cell under a world position on a `width` × `height` grid (cell = 1 m).
 board::Cell CellAt(engine::Vec3 world, int width, int height);
-/// The world position (y = 0) of a cell's centre.
-engine::Vec3 CellCentre(board::Cell c, int width, int height);
+
+/// One line: size, holes, peg count, and each piece's cells, screw and rest (for the log).
+std::string Describe(const board::BoardModel& model);
+
+/// True when both models have the same pieces, each cleared alike or resting on the same cells.
+bool SameState(const board::BoardModel& a, const board::BoardModel& b);
 
 }  // namespace game::autoplay
