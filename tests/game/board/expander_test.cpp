@@ -214,7 +214,8 @@ TEST_F(ExpanderTest, BoardBecomesTheAgreedHierarchy) {
   EXPECT_EQ(rb->Constraints(), RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
   auto* box = p0.GetComponent<BoxCollider>();
   EXPECT_FALSE(box->IsTrigger());
-  ExpectNear(box->Size(), {0.9f, 0.3f, 1.9f});
+  // Kept short enough to clear its neighbours when drawn 10 % larger while held.
+  ExpectNear(box->Size(), {0.9f, 0.3f, 2.08f / 1.1f});
   EXPECT_EQ(ChildNames(p0), (std::vector<std::string>{"Model", "Screw", "ScrewTip", "Trigger", "Corner 1", "Corner 2"}));
 
   GameObject& model = Child(p0, 0);
@@ -406,6 +407,43 @@ TEST_F(ExpanderTest, ExpandedPhysicsMatchesSlideTiming) {
                                     // the body's own object hears its parts' triggers too
                                     "Piece 0 Red enter Hole 3 0", "Piece 1 Blue enter Peg 3 1"};
   for (const auto& [line, d] : first) EXPECT_TRUE(expected.count(line)) << "unexpected: " << line << " at " << d;
+}
+
+// Held and sliding pieces are drawn 10 % larger, colliders included: even then a piece stays clear
+// of the pieces just beyond its ends, beside it and diagonally ahead, whatever its length (the
+// solver counts only the cells a slide covers).
+TEST_F(ExpanderTest, ScaledUpPiecesStayClearOfTheirNeighbours) {
+  Write("boards/Ends.json", R"({
+    "size": [6, 7], "holes": [],
+    "pieces": [
+      { "id": 0, "color": "Red", "cells": [[0, 0], [1, 0], [2, 0], [3, 0]], "screw": [0, 0] },
+      { "id": 1, "color": "Blue", "cells": [[4, 0]], "screw": [4, 0] },
+      { "id": 2, "color": "Green", "cells": [[0, 2], [1, 2], [2, 2]], "screw": [0, 2] },
+      { "id": 3, "color": "Pink", "cells": [[3, 2]], "screw": [3, 2] },
+      { "id": 4, "color": "Orange", "cells": [[0, 4], [1, 4]], "screw": [0, 4] },
+      { "id": 5, "color": "Yellow", "cells": [[2, 4]], "screw": [2, 4] },
+      { "id": 6, "color": "Purple", "cells": [[5, 1], [5, 2], [5, 3]], "screw": [5, 1] },
+      { "id": 7, "color": "DarkBlue", "cells": [[4, 4], [4, 5]], "screw": [4, 4] },
+      { "id": 8, "color": "Red", "cells": [[0, 6], [1, 6], [2, 6], [3, 6]], "screw": [0, 6] },
+      { "id": 9, "color": "Blue", "cells": [[0, 5], [1, 5], [2, 5], [3, 5]], "screw": [0, 5] }
+    ]})");
+  std::string error;
+  ASSERT_TRUE(Load(R"({"objects": [{"board": "Ends"}]})", &error)) << error;
+  Journal journal;
+  for (GameObject* root : Roots())
+    for (Recorder* r : root->GetComponentsInChildren<Recorder>(true)) r->journal = &journal;
+  eng->Step();
+  ASSERT_TRUE(journal.lines.empty()) << journal.lines.front();
+  // One piece at a time is held: each grows alone among its neighbours.
+  for (const char* name : {"Piece 0 Red", "Piece 2 Green", "Piece 4 Orange", "Piece 6 Purple", "Piece 7 DarkBlue",
+                           "Piece 8 Red", "Piece 9 Blue"}) {
+    Root(name)->transform().SetLocalScale({1.1f, 1.1f, 1.1f});
+    eng->Step();
+    Root(name)->transform().SetLocalScale({1, 1, 1});
+    eng->Step();
+    for (const auto& l : journal.lines) ADD_FAILURE() << name << " held: " << l;
+    journal.lines.clear();
+  }
 }
 
 }  // namespace

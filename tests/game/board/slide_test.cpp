@@ -16,15 +16,17 @@ struct PieceDef {
   bool cleared = false;
 };
 
-// A 4 x 4 board with the border ring (unless `border` is false) and pieces numbered in order.
-BoardModel Model(std::vector<PieceDef> pieces, std::vector<Cell> holes, std::vector<Cell> pegs = {}, bool border = true) {
+// A 4 x 4 board (or `width` x 4) with the border ring (unless `border` is false) and pieces
+// numbered in order.
+BoardModel Model(std::vector<PieceDef> pieces, std::vector<Cell> holes, std::vector<Cell> pegs = {}, bool border = true,
+                 int width = 4) {
   BoardModel m;
-  m.width = 4;
+  m.width = width;
   m.height = 4;
   m.holes = std::move(holes);
   m.pegs = std::move(pegs);
   if (border)
-    for (Cell c : BorderPegs(4, 4)) m.pegs.push_back(c);
+    for (Cell c : BorderPegs(width, 4)) m.pegs.push_back(c);
   int id = 0;
   for (auto& d : pieces) m.pieces.push_back({id++, d.cells, d.screw, d.rests, d.rest, d.cleared});
   return m;
@@ -96,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Dir::PlusX, SlideKind::Unreliable, 1},
         SlideCase{"NoBorderLeavesBoard", Model({{{{0, 0}}, {0, 0}}}, {{3, 1}}, {}, false), 0, Dir::MinusX,
                   SlideKind::Unreliable, 2},
+        // A hole right before another piece: the screw gets there first.
+        SlideCase{"HoleJustBeforeAPiece",
+                  Model({{{{0, 0}, {1, 0}, {2, 0}}, {2, 0}}, {{{5, 0}}, {5, 0}}}, {{4, 0}}, {}, true, 6), 0, Dir::PlusX,
+                  SlideKind::Cleared, 2},
         SlideCase{"ClearedPieceNotPlayable", Model({{{{0, 0}}, {0, 0}, {{}}, 0, true}}, {}), 0, Dir::PlusX,
                   SlideKind::NotPlayable, 0},
         SlideCase{"IndexOutOfRange", Model({{{{0, 0}}, {0, 0}}}, {}), 1, Dir::PlusX, SlideKind::NotPlayable, 0},
