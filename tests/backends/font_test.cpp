@@ -16,7 +16,8 @@ using namespace backends::gl::detail;
 const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 
-std::unique_ptr<Font> LoadOrSkip(const char* file, std::vector<std::filesystem::path> fallbacks = {}) {
+// The face `file` with exactly `fallbacks` (none by default, not its siblings); nullptr when absent.
+std::unique_ptr<Font> LoadFont(const char* file, std::vector<std::filesystem::path> fallbacks = {}) {
   std::string error;
   return Font::Load(file, fallbacks, &error);
 }
@@ -36,7 +37,7 @@ int Inked(const BakedFont& baked, const stbtt_packedchar& g) {
 }
 
 TEST(FontCoverageTest, SymbolsOnButtonsAndLabelsDrawAsThemselves) {
-  auto font = LoadOrSkip(kSans);
+  auto font = LoadFont(kSans);
   if (!font) GTEST_SKIP() << "no DejaVu Sans";
   struct Case {
     uint32_t cp;
@@ -58,7 +59,7 @@ TEST(FontCoverageTest, SymbolsOnButtonsAndLabelsDrawAsThemselves) {
 }
 
 TEST(FontCoverageTest, EveryGlyphIsPackedAtEverySize) {
-  auto font = LoadOrSkip(kSans);
+  auto font = LoadFont(kSans);
   if (!font) GTEST_SKIP() << "no DejaVu Sans";
   for (int px : {1, 4, 13, 64, 256, 1000}) {  // 1 and 1000 are clamped to 4 and 256
     auto baked = font->Bake(px);
@@ -77,7 +78,7 @@ TEST(FontCoverageTest, EveryGlyphIsPackedAtEverySize) {
 }
 
 TEST(FontCoverageTest, MissingCodepointsDrawAsTheReplacementBoxNotAQuestionMark) {
-  auto font = LoadOrSkip(kSans);
+  auto font = LoadFont(kSans);
   if (!font) GTEST_SKIP() << "no DejaVu Sans";
   auto baked = font->Bake(32);
   const auto question = Layout(*font, *baked, "?");
@@ -97,8 +98,8 @@ TEST(FontCoverageTest, MissingCodepointsDrawAsTheReplacementBoxNotAQuestionMark)
 }
 
 TEST(FontCoverageTest, FallbackFacesSupplyWhatTheMainFaceLacks) {
-  auto alone = LoadOrSkip(kSerif);
-  auto withSans = LoadOrSkip(kSerif, {"/nonexistent/font.ttf", kSans});
+  auto alone = LoadFont(kSerif);
+  auto withSans = LoadFont(kSerif, {"/nonexistent/font.ttf", kSans});
   if (!alone || !withSans) GTEST_SKIP() << "no DejaVu Serif";
   EXPECT_EQ(withSans->FaceCount(), 2u) << "an unreadable fallback is left out, the rest kept";
   EXPECT_FALSE(alone->Covers(0x2605));  // DejaVu Serif has no ★
@@ -125,7 +126,7 @@ TEST(FontCoverageTest, FallbackFacesSupplyWhatTheMainFaceLacks) {
 // single-range baked atlas laid them out (wrapped after "10!"): a change of atlas packing must
 // not move ASCII and Latin-1 text.
 TEST(FontCoverageTest, AsciiLayoutIsUnchanged) {
-  auto font = LoadOrSkip(kSans);
+  auto font = LoadFont(kSans);
   if (!font) GTEST_SKIP() << "no DejaVu Sans";
   struct Box {
     int px;
