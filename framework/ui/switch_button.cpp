@@ -13,7 +13,9 @@ void SwitchButton::Fields(engine::FieldArchive& a) {
 
 void SwitchButton::AddListener(std::function<void(bool)> func) {
   _onToggleButtonClickAction = std::move(func);
-  if (toggleButton) toggleButton->onClick.Add(this, &SwitchButton::HandleToggleSliderClick);
+  // One binding only: a second one would flip the switch twice per click, so it never moved.
+  if (toggleButton && !_clickBound) toggleButton->onClick.Add(this, &SwitchButton::HandleToggleSliderClick);
+  _clickBound = _clickBound || toggleButton;
 }
 
 void SwitchButton::HandleToggleSliderClick() {

@@ -24,8 +24,8 @@ class SwitchButton : public engine::Component {
   engine::Ref<engine::Transform> circleOffPos;
   engine::Ref<engine::Transform> circleOnPos;
 
-  /// Makes `func` the switch's callback (replacing the previous one) and binds one more click of
-  /// toggleButton to HandleToggleSliderClick.
+  /// Makes `func` the switch's callback (replacing the previous one); the first call also binds
+  /// toggleButton's click to HandleToggleSliderClick.
   void AddListener(std::function<void(bool)> func);
   /// Flips the state, shows it, then calls the callback with the new state.
   void HandleToggleSliderClick();
@@ -39,4 +39,5 @@ class SwitchButton : public engine::Component {
  private:
   std::function<void(bool)> _onToggleButtonClickAction;
   bool _isOn = true;
+  bool _clickBound = false;
 };
