@@ -63,7 +63,8 @@ void AdsManager::Awake() {
 void AdsManager::OnDestroy() {
   OlvantaSDK::Olvanta::OnLevelCompleted().Remove(_levelKey);
   // The game must not stay frozen behind an ad that no longer exists.
-  if (IsShowing()) engine::Time::SetTimeScale(_timeScaleBefore);
+  if (_showing) engine::Time::SetTimeScale(_timeScaleBefore);
+  _showing = false;
 }
 
 void AdsManager::LevelCompleted(int32_t level) {
@@ -79,6 +80,7 @@ void AdsManager::LevelCompleted(int32_t level) {
 void AdsManager::ShowInterstitial() {
   if (IsShowing() || !IsActiveAndEnabled()) return;
   ++_shown;
+  _showing = true;
   _timeScaleBefore = engine::Time::TimeScale();
   engine::Time::SetTimeScale(0);
   BuildOverlay();
@@ -91,8 +93,9 @@ void AdsManager::ShowInterstitial() {
 
 void AdsManager::CloseInterstitial() {
   if (!IsShowing()) return;
+  _showing = false;
   StopAllRoutines();
-  engine::Destroy(*_overlay);
+  if (_overlay) engine::Destroy(*_overlay);
   _overlay = nullptr;
   _closeButton = nullptr;
   engine::Time::SetTimeScale(_timeScaleBefore);

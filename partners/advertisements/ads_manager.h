@@ -45,7 +45,7 @@ class AdsManager : public engine::Component {
   /// Closes the showing interstitial (the close button does this); nothing when none shows.
   void CloseInterstitial();
   /// True while an interstitial shows.
-  bool IsShowing() const { return _overlay != nullptr; }
+  bool IsShowing() const { return _showing; }
   /// Interstitials shown in this run.
   int64_t ShownCount() const { return _shown; }
   /// The overlay's close button object while an interstitial shows, else nullptr.
@@ -68,6 +68,7 @@ class AdsManager : public engine::Component {
   int64_t _shown = 0;
   double _lastClosedAt = 0;
   float _timeScaleBefore = 1;
+  bool _showing = false;
   engine::Ref<engine::GameObject> _overlay;
   engine::Ref<engine::GameObject> _closeButton;
   engine::SubscriberKey _levelKey{};
