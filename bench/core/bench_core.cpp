@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -97,6 +98,31 @@ void BM_AllocationsPerFrame(benchmark::State& st) {
   st.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond);
+
+// Real-time pacing: frames per second of a real clock at the 60 fps target over 10 s of nearly
+// idle frames. Oversleeps must not add up: the deadlines are one period apart.
+void BM_RealtimePacing(benchmark::State& st) {
+  engine::EngineConfig cfg;
+  cfg.virtualClock = false;
+  cfg.targetFrameRate = 60;
+  cfg.usePreferences = false;
+  cfg.dataDir = std::filesystem::temp_directory_path() / "bolt-bench-core";
+  engine::Log::SetConsoleEnabled(false);
+  engine::Engine e(cfg);
+  e.world().CreateObject("o")->AddComponent<Spinner>();
+  e.Step();
+  double fps = 0;
+  for (auto _ : st) {
+    const auto begin = std::chrono::steady_clock::now();
+    constexpr int kFrames = 600;
+    for (int i = 0; i < kFrames; ++i) e.Step();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    fps = kFrames / seconds;
+  }
+  st.counters["fps"] = fps;
+  st.SetLabel("target: 60.0 fps over 10 s");
+}
+BENCHMARK(BM_RealtimePacing)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/routine/routine.h"
 
 namespace engine {
@@ -10,6 +11,10 @@ Component::Component() = default;
 Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::NoteUiChange() const {
+  if (gameObject_) gameObject_->world().NoteUiChange();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

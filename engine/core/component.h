@@ -57,6 +57,10 @@ class Component : public Object {
   }
 
  protected:
+  /// Tells the world that a setting this component keeps outside its transform changes how UI
+  /// is laid out, drawn or hit (see World::UiVersion). Does nothing before it is attached.
+  void NoteUiChange() const;
+
   // Lifecycle moments, in the order the engine calls them.
   virtual void Awake() {}        ///< on creation, the first time the object is active
   virtual void OnEnable() {}     ///< each time it becomes active and enabled

@@ -154,11 +154,19 @@ void Engine::Pace() {
   if (!realtime)
     for (auto& s : subsystems_)
       if (s->WantsRealtimePacing()) realtime = true;
-  if (!realtime) return;
-  auto frame = std::chrono::duration<double>(1.0 / config_.targetFrameRate);
-  auto target = lastFrame_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+  if (!realtime) {
+    nextDeadline_.reset();
+    return;
+  }
+  auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / config_.targetFrameRate));
   auto now = std::chrono::steady_clock::now();
-  if (now < target) std::this_thread::sleep_until(target);
+  // Deadlines follow each other one period apart from the frame pacing started at. A frame that
+  // ran late by more than a period starts a new series instead of rushing to catch up.
+  auto due = nextDeadline_ ? *nextDeadline_ + period : lastFrame_ + period;
+  if (now > due + period) due = now;
+  nextDeadline_ = due;
+  if (now < due) std::this_thread::sleep_until(due);
 }
 
 double Engine::RealtimeNow() const {

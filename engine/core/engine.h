@@ -196,6 +196,9 @@ class Engine {
   std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_, lastFrame_;
+  // When the next paced frame is due: advanced by one period per frame rather than counted from
+  // each frame's start, so that an oversleep is not carried into the following frames.
+  std::optional<std::chrono::steady_clock::time_point> nextDeadline_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   bool keepAwake_ = false;

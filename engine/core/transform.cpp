@@ -41,6 +41,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   gameObject_->world().OnParentChanged(*gameObject_, wasActive);
 }
 
+void Transform::Touch() {
+  ++version_;
+  // A change reaches UI layout when it is on a UI element, above one, or right below one.
+  bool ui = false;
+  for (const Transform* t = this; t && !ui; t = t->parent_) ui = t->IsRect();
+  for (size_t i = 0; i < children_.size() && !ui; ++i) ui = children_[i]->IsRect();
+  if (ui) gameObject_->world().NoteUiChange();
+}
+
 Transform* Transform::Root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;

@@ -83,7 +83,8 @@ class Transform : public Object {
   virtual bool IsRect() const { return false; }
 
  protected:
-  void Touch() { ++version_; }
+  /// Records a change of this transform's values (and tells the world when UI may move).
+  void Touch();
 
  private:
   friend class GameObject;

@@ -109,6 +109,7 @@ SceneData* World::PlacementScene(SceneData* wanted) {
 }
 
 void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
+  NoteUiChange();
   scene = PlacementScene(scene);
   auto& r = scene->roots;
   // Only an object whose scene this already is can be listed: skipping the search for fresh
@@ -122,6 +123,7 @@ void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
 
 void World::RemoveRoot(GameObject& obj) {
   if (!obj.scene_) return;
+  NoteUiChange();
   auto& r = obj.scene_->roots;
   r.erase(std::remove(r.begin(), r.end(), &obj), r.end());
 }
@@ -179,6 +181,7 @@ void World::Sleep(GameObject& obj) {
 }
 
 void World::SetObjectActive(GameObject& obj, bool active) {
+  NoteUiChange();
   bool was = obj.ActiveInHierarchy();
   obj.activeSelf_ = active;
   bool now = obj.ActiveInHierarchy();
@@ -187,18 +190,21 @@ void World::SetObjectActive(GameObject& obj, bool active) {
 }
 
 void World::OnParentChanged(GameObject& obj, bool wasActive) {
+  NoteUiChange();
   bool now = obj.ActiveInHierarchy();
   if (!wasActive && now) Wake(obj);
   else if (wasActive && !now) Sleep(obj);
 }
 
 void World::SetComponentEnabled(Component& c, bool enabled) {
+  NoteUiChange();
   c.enabled_ = enabled;
   if (enabled) WakeComponent(c);
   else StopComponent(c);
 }
 
 void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
+  NoteUiChange();
   Component& ref = *c;
   ref.gameObject_ = &obj;
   if (ref.typeName_.empty())
@@ -234,6 +240,7 @@ void World::DestroyImmediate(GameObject& obj) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+  NoteUiChange();
   ++sweepDepth_;
   StopComponent(c);
   if (c.awoken_ && !c.destroyed_) {
@@ -252,6 +259,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(GameObject& obj) {
   if (obj.tearingDown_ || objects_.find(&obj) == objects_.end()) return;
   obj.tearingDown_ = true;
+  NoteUiChange();
   ++sweepDepth_;
   // Disable callbacks for the whole hierarchy first, then destroy callbacks, children first.
   if (obj.ActiveInHierarchy()) Sleep(obj);

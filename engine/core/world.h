@@ -67,6 +67,20 @@ class World {
   SceneData& SurvivorScene() { return *survivors_; }
   /// Loaded scenes in load order (the survivor scene excluded).
   std::vector<SceneData*> LoadedScenes() const;
+  /// Calls `visit(SceneData&)` for each loaded scene in load order (the survivor scene
+  /// excluded), without building a list.
+  template <class F>
+  void ForEachLoadedScene(F&& visit) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+      if (!scenes_[i]->isSurvivorScene && !scenes_[i]->unloading) visit(*scenes_[i]);
+  }
+
+  /// Grows on every change that can move, show, hide or reorder UI: rect data (and transforms
+  /// under or above UI), the hierarchy, active flags, components and their enabled flags. The
+  /// UI compares it to skip work when nothing changed.
+  uint64_t UiVersion() const { return uiVersion_; }
+  /// Records such a change (for UI settings kept outside the transforms, e.g. canvas order).
+  void NoteUiChange() { ++uiVersion_; }
   SceneData* FindScene(std::string_view name) const;
   /// Destroys every object of the scene at once and forgets the scene.
   void UnloadScene(SceneData& scene);
@@ -138,6 +152,7 @@ class World {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;  // dead, memory kept until released
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   size_t liveCount_ = 0;
+  uint64_t uiVersion_ = 0;
   bool tombstones_ = false;
   bool dormantAllowed_ = false;
 };

@@ -45,6 +45,7 @@ void Canvas::Fields(FieldArchive& a) {
   Component::Fields(a);
   a("sortingOrder", sortingOrder_);
   a("overrideSorting", overrideSorting_);
+  if (a.Reading()) NoteUiChange();
 }
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen, Vec2 reference, float match) {
@@ -68,6 +69,7 @@ void CanvasScaler::Fields(FieldArchive& a) {
   if (a.Reading()) {
     SetMatchWidthOrHeight(match_);
     SetConstantScaleFactor(constantFactor_);
+    NoteUiChange();
   }
 }
 

@@ -15,10 +15,10 @@ class Canvas : public Component {
  public:
   /// Canvases draw in increasing sorting order; the highest is on top and is hit first.
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; NoteUiChange(); }
   /// A nested canvas normally shares its parent canvas's order; with this set it uses its own.
   bool OverrideSorting() const { return overrideSorting_; }
-  void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+  void SetOverrideSorting(bool on) { overrideSorting_ = on; NoteUiChange(); }
 
   /// True when no canvas sits above this one in the hierarchy.
   bool IsRootCanvas() const;
@@ -54,16 +54,16 @@ class CanvasScaler : public Component {
 
   /// Scale with the screen against the reference resolution, or a constant factor.
   CanvasScaleMode ScaleMode() const { return mode_; }
-  void SetScaleMode(CanvasScaleMode mode) { mode_ = mode; }
+  void SetScaleMode(CanvasScaleMode mode) { mode_ = mode; NoteUiChange(); }
   /// Layout size the UI is authored for (default 1125 × 2436).
   Vec2 ReferenceResolution() const { return reference_; }
-  void SetReferenceResolution(Vec2 r) { reference_ = r; }
+  void SetReferenceResolution(Vec2 r) { reference_ = r; NoteUiChange(); }
   /// 0 = scale with the width, 1 = with the height, between = logarithmic blend.
   float MatchWidthOrHeight() const { return match_; }
-  void SetMatchWidthOrHeight(float m) { match_ = Clamp01(m); }
+  void SetMatchWidthOrHeight(float m) { match_ = Clamp01(m); NoteUiChange(); }
   /// The fixed factor used in constant pixel size mode (at least 0.01).
   float ConstantScaleFactor() const { return constantFactor_; }
-  void SetConstantScaleFactor(float f) { constantFactor_ = f < 0.01f ? 0.01f : f; }
+  void SetConstantScaleFactor(float f) { constantFactor_ = f < 0.01f ? 0.01f : f; NoteUiChange(); }
 
   /// The factor for the current screen (engine::Screen).
   float ScaleFactor() const;

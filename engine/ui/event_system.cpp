@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_raycast.h"
 
 namespace engine {
@@ -35,18 +36,37 @@ GameObject* FindHandler(GameObject* start, EventTriggerType kind) {
   return nullptr;
 }
 
+void LogHandlerError(EventTriggerType kind, const GameObject& go, const std::exception* e) {
+  detail::LogCaught(std::string("UI ") + KindName(kind) + " on '" + go.Name() + "'", e);
+}
+
 // Sends `kind` to every component of `go` that takes it. Handlers may add or remove components
 // and destroy objects, so the list is taken first and each entry re-checked before its call.
+// The list lives on the stack for the usual few handlers, and the error's context is only
+// written when there is an error: a drag frame allocates nothing.
 void Execute(GameObject* go, EventTriggerType kind, PointerEventData data) {
   if (!go || !go->IsAlive()) return;
-  std::vector<Ref<Component>> targets;
-  for (auto& c : go->Components())
-    if (TakesKind(*c, kind)) targets.emplace_back(c.get());
-  for (auto& ref : targets) {
-    Component* c = ref.Get();
+  constexpr size_t kInline = 8;
+  Ref<Component> inlineTargets[kInline];
+  std::vector<Ref<Component>> more;
+  size_t count = 0;
+  for (auto& c : go->Components()) {
+    if (!TakesKind(*c, kind)) continue;
+    if (count < kInline) inlineTargets[count] = c.get();
+    else more.emplace_back(c.get());
+    ++count;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = (i < kInline ? inlineTargets[i] : more[i - kInline]).Get();
     if (!c || !TakesKind(*c, kind)) continue;
     auto* h = dynamic_cast<PointerEventHandler*>(c);
-    Guarded(std::string("UI ") + KindName(kind) + " on '" + go->Name() + "'", [&] { h->OnPointerEvent(kind, data); });
+    try {
+      h->OnPointerEvent(kind, data);
+    } catch (const std::exception& e) {
+      LogHandlerError(kind, *go, &e);
+    } catch (...) {
+      LogHandlerError(kind, *go, nullptr);
+    }
   }
 }
 
@@ -60,12 +80,21 @@ bool ChainHas(const std::vector<Ref<GameObject>>& chain, const GameObject* go) {
   return std::any_of(chain.begin(), chain.end(), [go](const Ref<GameObject>& r) { return r.Get() == go; });
 }
 
-GameObject* TopHit(Vec2 point) {
-  auto hits = ui::RaycastAll(point);
-  return hits.empty() ? nullptr : hits.front().gameObject;
-}
-
 }  // namespace
+
+GameObject* EventSystem::TopHit(Vec2 point) {
+  Engine* e = Engine::TryCurrent();
+  if (!e) return nullptr;
+  World& world = e->world();
+  // The last answer holds while the pointer stays put and no UI changed.
+  if (hitValid_ && point == hitPoint_ && !drawList_.Stale(world)) return hit_.Get();
+  const auto& drawn = drawList_.Get(world);
+  const int top = ui::detail::TopHitIndex(drawn, point);
+  hit_ = top < 0 ? nullptr : &drawn[static_cast<size_t>(top)].graphic->gameObject();
+  hitPoint_ = point;
+  hitValid_ = true;
+  return hit_.Get();
+}
 
 EventSystem::EventSystem() = default;
 EventSystem::~EventSystem() = default;
@@ -84,7 +113,7 @@ EventSystem& EventSystem::Install(Engine& engine) {
 bool EventSystem::IsPointerOverUI() { return !ui::RaycastAll(Vec2(Input::MousePosition())).empty(); }
 
 void EventSystem::SyncLayout() {
-  if (Engine* e = Engine::TryCurrent()) sync_.SyncAll(e->world());
+  if (Engine* e = Engine::TryCurrent()) sync_.SyncIfChanged(e->world());
 }
 
 void EventSystem::OnFrameBegin() {

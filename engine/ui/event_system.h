@@ -16,6 +16,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/ui/detail/draw_list.h"
 #include "engine/ui/detail/layout_sync.h"
 #include "engine/ui/pointer_event.h"
 
@@ -41,6 +42,7 @@ class EventSystem : public Subsystem {
 
   /// Brings every UI element's Transform in step with its rect data (runs at frame begin and
   /// before drawing; call it to read Transform positions of UI moved earlier in the frame).
+  /// Costs nothing when no UI changed since the last sync.
   void SyncLayout();
 
   /// The object that took the current press, or nullptr.
@@ -63,8 +65,15 @@ class EventSystem : public Subsystem {
   void Press(GameObject* hit);
   void Hold(GameObject* hit);
   void Release(GameObject* hit);
+  // The top UI object under `point`; the last answer is reused while the pointer has not moved
+  // and no UI changed.
+  GameObject* TopHit(Vec2 point);
 
   ui::detail::LayoutSync sync_;
+  ui::detail::DrawList drawList_;
+  Ref<GameObject> hit_;
+  Vec2 hitPoint_{};
+  bool hitValid_ = false;
   float dragThreshold_ = 10;
   int64_t processedFrame_ = -1;
 

@@ -37,6 +37,7 @@ void Graphic::Fields(FieldArchive& a) {
   Component::Fields(a);
   a("color", color_);
   a("raycastTarget", raycastTarget_);
+  if (a.Reading()) NoteUiChange();
   a("material", material_);
   // A copied graphic arrives holding the original's own material: give it one of its own.
   if (a.Reading() && material_ && material_->IsInstance() && !Owns(material_)) {

@@ -22,7 +22,7 @@ class Graphic : public Component {
   void SetColor(Color c) { color_ = c; }
   /// Whether the UI ray cast can hit this element (and so whether it catches pointer events).
   bool RaycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+  void SetRaycastTarget(bool on) { raycastTarget_ = on; NoteUiChange(); }
 
   /// The material drawn with, or nullptr for the default UI material.
   engine::Material* GetMaterial() const { return material_; }

@@ -13,10 +13,23 @@ void LayoutSync::SyncAll(World& world) {
   // One pass from the roots down, carrying each parent's frame, so that syncing costs one frame
   // computation per object rather than one per ancestor.
   Frame screen = ScreenFrame();
-  std::vector<SceneData*> scenes = world.LoadedScenes();
-  scenes.push_back(&world.SurvivorScene());
-  for (SceneData* scene : scenes)
-    for (size_t i = 0; i < scene->roots.size(); ++i) Visit(scene->roots[i]->transform(), screen, false);
+  auto visitScene = [&](SceneData& scene) {
+    for (size_t i = 0; i < scene.roots.size(); ++i) Visit(scene.roots[i]->transform(), screen, false);
+  };
+  world.ForEachLoadedScene(visitScene);
+  visitScene(world.SurvivorScene());
+  // What the sync itself wrote counts as synced.
+  syncedWorld_ = &world;
+  syncedVersion_ = world.UiVersion();
+  syncedWidth_ = Screen::Width();
+  syncedHeight_ = Screen::Height();
+}
+
+void LayoutSync::SyncIfChanged(World& world) {
+  if (syncedWorld_ == &world && syncedVersion_ == world.UiVersion() && syncedWidth_ == Screen::Width() &&
+      syncedHeight_ == Screen::Height())
+    return;
+  SyncAll(world);
 }
 
 void LayoutSync::Visit(Transform& t, const Frame& parent, bool inCanvas) {

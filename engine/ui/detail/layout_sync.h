@@ -9,6 +9,7 @@
 // position is set from the anchored position. An element never seen before counts as moved by
 // its Transform when its local position is off both the layout's and the origin.
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/core/math.h"
@@ -25,6 +26,9 @@ class LayoutSync {
  public:
   /// Syncs every rect transform of the loaded scenes (inactive ones too), parents first.
   void SyncAll(World& world);
+  /// SyncAll, skipped when neither the world's UI (World::UiVersion) nor the screen size
+  /// changed since the last sync of this world.
+  void SyncIfChanged(World& world);
   /// Forgets an element that is being destroyed.
   void Forget(const Object& obj) { seen_.erase(&obj); }
   size_t Tracked() const { return seen_.size(); }
@@ -39,6 +43,9 @@ class LayoutSync {
   void Visit(Transform& t, const Frame& parent, bool inCanvas);
   void Sync(RectTransform& rt, const Frame& parent);
   std::unordered_map<const Object*, Seen> seen_;
+  const World* syncedWorld_ = nullptr;
+  uint64_t syncedVersion_ = 0;
+  int syncedWidth_ = -1, syncedHeight_ = -1;
 };
 
 }  // namespace engine::ui::detail

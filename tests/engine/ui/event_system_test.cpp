@@ -297,4 +297,61 @@ TEST_F(EventSystemTest, PointerOverUIFollowsThePointer) {
   EXPECT_EQ(events_.HoveredObject(), nullptr);
 }
 
+// Steady frames reuse the last hit and skip the layout; each kind of UI change must still reach
+// them while the pointer stays put.
+TEST_F(EventSystemTest, AStillPointerSeesEveryKindOfUIChange) {
+  using Change = std::function<void(engine::Button&, engine::Canvas&)>;
+  struct Case {
+    const char* name;
+    Change change;
+    const char* hoveredAfter;  // nullptr: nothing
+  } cases[] = {
+      {"moved by its anchored position", [](auto& b, auto&) { b.gameObject().rectTransform()->SetAnchoredPosition({500, 0}); }, nullptr},
+      {"moved by its transform", [](auto& b, auto&) { b.transform().SetLocalPosition({900, 0, 0}); }, nullptr},
+      {"shrunk to nothing", [](auto& b, auto&) { b.transform().SetLocalScale({0, 0, 0}); }, nullptr},
+      {"resized", [](auto& b, auto&) { b.gameObject().rectTransform()->SetSizeDelta({1, 1}); b.gameObject().rectTransform()->SetAnchoredPosition({5, 0}); }, nullptr},
+      {"no longer a raycast target", [](auto& b, auto&) { b.gameObject().template GetComponent<engine::Image>()->SetRaycastTarget(false); }, nullptr},
+      {"object switched off", [](auto& b, auto&) { b.gameObject().SetActive(false); }, nullptr},
+      {"image destroyed", [](auto& b, auto&) { engine::Destroy(*b.gameObject().template GetComponent<engine::Image>()); }, nullptr},
+      {"canvas switched off", [](auto&, auto& c) { c.SetEnabled(false); }, nullptr},
+      {"covered by a later sibling",
+       [](auto&, auto& c) {
+         auto* go = c.gameObject().world().CreateObject("Cover", nullptr, true);
+         go->transform().SetParent(&c.transform(), false);
+         go->rectTransform()->SetSizeDelta({400, 400});
+         go->template AddComponent<engine::Image>();
+       },
+       "Cover"},
+  };
+  for (const auto& c : cases) {
+    engine::Canvas* canvas = MakeCanvas("Canvas");
+    engine::Button* button = MakeButton("Button", &canvas->transform());
+    Move(kCx, kCy);
+    Step(3);
+    ASSERT_NE(events_.HoveredObject(), nullptr) << c.name;
+    EXPECT_EQ(events_.HoveredObject()->Name(), "Button") << c.name;
+    c.change(*button, *canvas);
+    Step(2);
+    const engine::GameObject* hovered = events_.HoveredObject();
+    EXPECT_EQ(hovered ? hovered->Name() : std::string("nothing"), c.hoveredAfter ? c.hoveredAfter : "nothing") << c.name;
+    World().DestroyImmediate(canvas->gameObject());
+    Step();
+  }
+}
+
+TEST_F(EventSystemTest, LayoutFollowsRectChangesAfterSteadyFrames) {
+  engine::Canvas* canvas = MakeCanvas("Canvas");
+  engine::GameObject* parent = MakeElement("Parent", &canvas->transform(), {0, 0}, {400, 400});
+  engine::GameObject* child = MakeElement("Child", &parent->transform(), {10, 0});
+  Step(3);
+  const float x0 = child->transform().Position().x;
+  parent->rectTransform()->SetAnchoredPosition({100, 0});  // the child moves with its parent
+  Step();
+  EXPECT_FLOAT_EQ(child->transform().Position().x, x0 + 200) << "canvas units are two pixels";
+  Step(3);
+  child->transform().SetLocalPosition({30, 0, 0});  // moved by its transform: the rect follows
+  Step();
+  EXPECT_FLOAT_EQ(child->rectTransform()->AnchoredPosition().x, 30);
+}
+
 }  // namespace
