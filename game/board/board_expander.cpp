@@ -1,11 +1,10 @@
 #include "game/board/board_expander.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "game/board/board_model.h"
+#include "game/board/detail/read_file.h"
 
 namespace game::board {
 namespace {
@@ -35,15 +34,6 @@ bool PlainName(const std::string& n) {
   return !n.empty() && n.size() <= 64 && std::all_of(n.begin(), n.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t limit) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(limit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));  // one byte past the limit is enough to refuse it
-  return text;
 }
 
 Json V3(double x, double y, double z) { return Json::array({x, y, z}); }
@@ -265,7 +255,7 @@ std::optional<Board> LoadBoard(const std::filesystem::path& assetsDir, const std
     if (error) *error = "board name '" + name + "' is not a plain name (letters, digits, '_' and '-')";
     return std::nullopt;
   }
-  auto text = ReadFile(assetsDir / "boards" / (name + ".json"), kMaxBoardFileBytes);
+  auto text = detail::ReadFile(assetsDir / "boards" / (name + ".json"), kMaxBoardFileBytes);
   if (!text) {
     if (error) *error = label + ": no such board file";
     return std::nullopt;
@@ -279,7 +269,7 @@ std::optional<BoardStyle> LoadBoardStyle(const std::filesystem::path& assetsDir,
     if (error) *error = label + ": " + why;
     return std::nullopt;
   };
-  auto text = ReadFile(assetsDir / "resources" / "BoardSettings.json", 64 * 1024);
+  auto text = detail::ReadFile(assetsDir / "resources" / "BoardSettings.json", 64 * 1024);
   if (!text) return fail("missing");
   Json j = Json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");

@@ -1,15 +1,14 @@
 #include "game/board/check_boards.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/board/board_expander.h"
+#include "game/board/detail/read_file.h"
 #include "game/board/solver.h"
 
 namespace game::board {
@@ -17,15 +16,20 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Scene and settings files are small; anything past this is not one of them.
+constexpr size_t kMaxJsonBytes = 4 * 1024 * 1024;
+
 std::optional<Json> ReadJson(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  auto text = detail::ReadFile(file, kMaxJsonBytes);
+  if (!text) {
     *error = "cannot read " + file.string();
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
+  if (text->size() > kMaxJsonBytes) {
+    *error = file.string() + ": larger than " + std::to_string(kMaxJsonBytes) + " bytes";
+    return std::nullopt;
+  }
+  Json j = Json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
     *error = file.string() + ": not valid JSON";
     return std::nullopt;
