@@ -30,6 +30,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
@@ -608,13 +609,20 @@ void GlRenderer::State::DrawUI(int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   UseFlat(Ortho(static_cast<float>(width), static_cast<float>(height)));
-  for (engine::Graphic* g : engine::ui::GraphicsInDrawOrder()) {
-    engine::RectTransform* rt = g->rectTransform();
-    if (!rt) continue;
-    const Mat4 toScreen = engine::ui::LocalToScreenMatrix(*rt);
-    const Rect local = engine::ui::GetLocalRect(*rt);
-    if (auto* text = dynamic_cast<engine::Text*>(g)) DrawText(*text, toScreen, local);
-    else DrawImage(*g, toScreen, local);
+  auto drawGraphic = [&](engine::Graphic& g, const Mat4& toScreen, const Rect& local) {
+    if (auto* text = dynamic_cast<engine::Text*>(&g)) DrawText(*text, toScreen, local);
+    else DrawImage(g, toScreen, local);
+  };
+  if (engine::EventSystem* events = engine::EventSystem::Current()) {
+    // The event system's list, kept between frames: no hierarchy walk unless the UI changed.
+    for (const auto& d : events->DrawnGraphics())
+      if (d.graphic->rectTransform()) drawGraphic(*d.graphic, d.frame.toScreen, d.frame.rect);
+  } else {
+    for (engine::Graphic* g : engine::ui::GraphicsInDrawOrder()) {
+      engine::RectTransform* rt = g->rectTransform();
+      if (!rt) continue;
+      drawGraphic(*g, engine::ui::LocalToScreenMatrix(*rt), engine::ui::GetLocalRect(*rt));
+    }
   }
   // UI particles sit over the graphics of their canvas; they are few and short-lived.
   SetShape({}, {1, 1});

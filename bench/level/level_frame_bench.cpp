@@ -33,6 +33,9 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/boltdrift/component_types.h"
+#include "backends/gl/gl_renderer.h"
+#include "backends/sdl/window.h"
+#include "backends/sdl/window_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -258,7 +261,9 @@ class LevelPlay {
  public:
   enum class Next { Frame, Plan, Restart };
 
-  explicit LevelPlay(const Level& level) : level_(level) {
+  /// With `window`, the window system and the GL renderer are installed too (drawing and
+  /// presenting every frame).
+  explicit LevelPlay(const Level& level, backends::sdl::Window* window = nullptr) : level_(level) {
     ResetProcessState();
     engine::EngineConfig config;
     config.virtualClock = true;
@@ -267,6 +272,10 @@ class LevelPlay {
     config.assetsDir = level.assetsDir;
     engine_ = std::make_unique<engine::Engine>(config);
     boltdrift::InstallModules(*engine_);
+    if (window) {
+      backends::sdl::WindowSystem::Install(*engine_, *window);
+      engine_->AddSubsystem<backends::gl::GlRenderer>([window] { window->Swap(); });
+    }
     // The studio SDK as the start-up scene leaves it: initialised, sending nothing.
     auto* sdk = engine_->world().CreateObject(WexoSDK::Wexo::OBJECT_NAME)->AddComponent<WexoSDK::Wexo>();
     sdk->initManually = true;
@@ -393,13 +402,14 @@ class QuietLog {
 
 // [SECTION] benchmarks
 
-void BM_LevelFrame(benchmark::State& state) {
+// Plays the level frame by frame; `window` adds drawing into it.
+void PlayFrames(benchmark::State& state, backends::sdl::Window* window, const char* targets) {
   QuietLog quiet;
   std::optional<Level> level;
   std::unique_ptr<LevelPlay> play;
   try {
     level = PickLevel();
-    play = std::make_unique<LevelPlay>(*level);
+    play = std::make_unique<LevelPlay>(*level, window);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
@@ -451,9 +461,28 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["sliding"] = static_cast<double>(sliding) / f;
   state.counters["combo"] = static_cast<double>(combo) / f;
   state.counters["restarts"] = static_cast<double>(restarts);
-  state.SetLabel(level->description + "; targets: 0 allocs/frame, <= 83 us/frame (0.5 % of 16.7 ms)");
+  state.SetLabel(level->description + "; targets: " + targets);
 }
+
+void BM_LevelFrame(benchmark::State& state) { PlayFrames(state, nullptr, "0 allocs/frame, <= 3 us/frame plus the physics step"); }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// The same frames drawn into a 540 x 1170 window (SDL's offscreen driver unless one is named:
+// software GL), unpaced: the frame cost a paced 60 fps run must stay under.
+void BM_LevelFrameWindowed(benchmark::State& state) {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  backends::sdl::WindowOptions options;
+  options.size = {540, 1170};
+  options.resizable = false;
+  auto window = backends::sdl::Window::Create(options, &error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  PlayFrames(state, window.get(), "0 allocs/frame, <= 16.7 ms/frame unpaced (60 fps)");
+}
+BENCHMARK(BM_LevelFrameWindowed)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 void BM_LevelSceneBuild(benchmark::State& state) {
   QuietLog quiet;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -46,7 +47,7 @@ class Event {
   SubscriberKey Add(Fn fn) {
     SubscriberKey k;
     k.token = detail::NextSubscriptionToken();
-    entries_.push_back({k, std::move(fn)});
+    entries_.push_back({k, std::make_shared<const Fn>(std::move(fn))});
     return k;
   }
   /// Adds a lambda or other callable object (capture-less lambdas too, which would otherwise be
@@ -61,13 +62,13 @@ class Event {
   template <class C>
   SubscriberKey Add(C* obj, void (C::*m)(Args...)) {
     SubscriberKey k = detail::MakeKey(obj, m);
-    entries_.push_back({k, [obj, m](Args... a) { (obj->*m)(std::forward<Args>(a)...); }});
+    entries_.push_back({k, std::make_shared<const Fn>([obj, m](Args... a) { (obj->*m)(std::forward<Args>(a)...); })});
     return k;
   }
   /// Adds a free function; removable with Remove(f).
   SubscriberKey Add(void (*f)(Args...)) {
     SubscriberKey k = detail::MakeKey(nullptr, f);
-    entries_.push_back({k, f});
+    entries_.push_back({k, std::make_shared<const Fn>(f)});
     return k;
   }
   /// Removes the most recently added subscription with this key; false when none matched.
@@ -89,11 +90,25 @@ class Event {
   /// exception kind and the later ones are still called.
   void Invoke(Args... args) const {
     if (entries_.empty()) return;
-    std::vector<Entry> snapshot = entries_;
+    // The subscribers as they are now, copied into a buffer kept between calls (shared
+    // callables: copying allocates nothing once the buffer has grown); a call made from inside
+    // a subscriber takes a buffer of its own.
+    std::vector<Entry> nested;
+    std::vector<Entry>& snapshot = invoking_ > 0 ? nested : scratch_;
+    snapshot.assign(entries_.begin(), entries_.end());
+    struct Depth {
+      const Event& event;
+      std::vector<Entry>& snapshot;
+      explicit Depth(const Event& e, std::vector<Entry>& s) : event(e), snapshot(s) { ++event.invoking_; }
+      ~Depth() {
+        --event.invoking_;
+        snapshot.clear();  // keeps its capacity, lets go of the callables
+      }
+    } depth(*this, snapshot);
     for (auto& e : snapshot) {
       if (!Contains(e.key)) continue;
       try {
-        e.fn(args...);
+        (*e.fn)(args...);
       } catch (...) {
         detail::ReportSubscriberError(std::current_exception());
       }
@@ -107,7 +122,7 @@ class Event {
  private:
   struct Entry {
     SubscriberKey key;
-    Fn fn;
+    std::shared_ptr<const Fn> fn;  // never null
   };
   bool Contains(const SubscriberKey& k) const {
     for (auto& e : entries_)
@@ -115,6 +130,8 @@ class Event {
     return false;
   }
   std::vector<Entry> entries_;
+  mutable std::vector<Entry> scratch_;  // the outermost Invoke's snapshot
+  mutable int invoking_ = 0;            // Invoke calls under way
 };
 
 }  // namespace engine

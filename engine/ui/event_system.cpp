@@ -112,6 +112,12 @@ EventSystem& EventSystem::Install(Engine& engine) {
 
 bool EventSystem::IsPointerOverUI() { return !ui::RaycastAll(Vec2(Input::MousePosition())).empty(); }
 
+const std::vector<ui::detail::DrawnGraphic>& EventSystem::DrawnGraphics() {
+  static const std::vector<ui::detail::DrawnGraphic> kNone;
+  Engine* e = Engine::TryCurrent();
+  return e ? drawList_.Get(e->world()) : kNone;
+}
+
 void EventSystem::SyncLayout() {
   if (Engine* e = Engine::TryCurrent()) sync_.SyncIfChanged(e->world());
 }

@@ -45,6 +45,10 @@ class EventSystem : public Subsystem {
   /// Costs nothing when no UI changed since the last sync.
   void SyncLayout();
 
+  /// The drawn UI graphics back to front with their screen placements (for the renderer). The
+  /// list is kept between frames and rebuilt only after a UI change; it is valid until then.
+  const std::vector<ui::detail::DrawnGraphic>& DrawnGraphics();
+
   /// The object that took the current press, or nullptr.
   GameObject* PressedObject() const { return press_.Get(); }
   /// The top UI object under the pointer, or nullptr.
