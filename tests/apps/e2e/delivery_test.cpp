@@ -260,8 +260,18 @@ TEST(AnalyticsDelivery, QuitWithTwentyThousandQueuedEndsInTimeAndKeepsTheRest) {
               delivered.size(), kept.size(), static_cast<long long>(lost));
   EXPECT_EQ(lost, 0);
   EXPECT_GT(kept.size(), 0u);
-  // The engine's grace is 2 s; the rest is writing the file (tens of MB) once or twice.
-  EXPECT_LT(quitSeconds, 4.0);
+  // The engine's grace is 2 s; the rest is writing the file (16 MB) once, which the sanitizers
+  // (and their leak check at exit) make several times slower.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  constexpr double kAllowedSeconds = 6.0;
+#else
+  constexpr double kAllowedSeconds = 3.0;
+#endif
+#else
+  constexpr double kAllowedSeconds = 3.0;
+#endif
+  EXPECT_LT(quitSeconds, kAllowedSeconds);
   fs::remove_all(dir);
 }
 
