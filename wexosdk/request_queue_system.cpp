@@ -78,7 +78,7 @@ void RequestQueueSystem::AddToQueue(WexoRequest wexoRequest) {
   WexoLogger::Log(WexoRequest::RequestTypeName(wexoRequest.requestType));
   requestQueue.push_back(std::move(wexoRequest));
   _dirty = true;
-  _unsavedNew = true;
+  ++_unsavedTail;
 }
 
 bool RequestQueueSystem::TryAddFailedRequest(WexoRequest wexoRequest) {
@@ -97,8 +97,12 @@ void RequestQueueSystem::ProcessQueues(bool force) {
     const bool mayPost = force || !inBackground;
     // A request must be in the file before it leaves: otherwise a crash right after the post
     // (the service may refuse it) would leave no trace of it at all.
-    if (mayPost && !requestQueue.empty() && inFlightRequests.size() < static_cast<size_t>(MAX_IN_FLIGHT) &&
-        _unsavedNew && _restored)
+    const size_t slots = inFlightRequests.size() < static_cast<size_t>(MAX_IN_FLIGHT)
+                             ? static_cast<size_t>(MAX_IN_FLIGHT) - inFlightRequests.size()
+                             : 0;
+    const size_t toPost = mayPost ? std::min(requestQueue.size(), force ? slots : std::min<size_t>(slots, 1)) : 0;
+    // New requests sit at the back; only when one of them is about to go is a write needed.
+    if (_restored && _unsavedTail > 0 && toPost > requestQueue.size() - std::min(_unsavedTail, requestQueue.size()))
       SaveQueues();
     while (mayPost && !requestQueue.empty() && inFlightRequests.size() < static_cast<size_t>(MAX_IN_FLIGHT)) {
       WexoRequest next = std::move(requestQueue.front());
@@ -297,16 +301,17 @@ bool RequestQueueSystem::SaveQueues() {
   _lastSaveDuration = end - begin;
   if (written) {
     _dirty = false;
-    _unsavedNew = false;
+    _unsavedTail = 0;
   }
   return written;
 }
 
 void RequestQueueSystem::PersistIfDue() {
-  if (!_dirty || !_restored) return;
+  // While quitting, the write at shutdown follows within the grace time.
+  if (!_dirty || !_restored || quitting) return;
   // New requests are written at once; other changes are spaced so that writing a large file
   // takes at most a tenth of the time.
-  if (!_unsavedNew && _lastSaveEnd >= 0.0 && SteadySeconds() - _lastSaveEnd < 9.0 * _lastSaveDuration) return;
+  if (_unsavedTail == 0 && _lastSaveEnd >= 0.0 && SteadySeconds() - _lastSaveEnd < 9.0 * _lastSaveDuration) return;
   SaveQueues();
 }
 
@@ -343,7 +348,8 @@ void RequestQueueSystem::Reset() {
   inBackground = false;
   _restored = false;
   _dirty = false;
-  _unsavedNew = false;
+  _unsavedTail = 0;
+  quitting = false;
   _lastSaveEnd = -1.0;
   _lastSaveDuration = 0.0;
 }

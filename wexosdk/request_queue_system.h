@@ -6,7 +6,7 @@
 // The queue file mirrors all of them: whatever has not been confirmed is in the file, so a crash
 // or a quit loses nothing (a request can be sent twice only if the process dies between sending
 // it and recording its confirmation). A new request is in the file by the end of the frame that
-// accepted it, and always before it is posted. Other changes (attempts, confirmations) are
+// accepted it (while quitting: by the end of the quit), and always before it is posted. Other changes (attempts, confirmations) are
 // written at the end of their frame; when the file is large, those writes are spaced so that
 // writing takes at most a tenth of the time, and the file is always written on focus loss and
 // at shutdown.
@@ -46,6 +46,9 @@ class RequestQueueSystem {
   /// The application is in the background (or quitting): only a forced pass starts posts, since
   /// what starts then might be cut off; it waits safely in the file instead.
   static inline bool inBackground = false;
+  /// The application is quitting: the file is written once more at shutdown, within the quit's
+  /// grace time, so the writes in between are skipped (a large file would only lengthen the quit).
+  static inline bool quitting = false;
 
   /// Appends to the send queue and logs the kind's name.
   static void AddToQueue(WexoRequest wexoRequest);
@@ -104,7 +107,7 @@ class RequestQueueSystem {
 
   static inline bool _restored = false;  // the file has been read (or found absent) this run
   static inline bool _dirty = false;     // memory differs from the file
-  static inline bool _unsavedNew = false;  // a request was added that the file has never held
+  static inline size_t _unsavedTail = 0;  // requests at the back of the send queue the file has never held
   static inline double _lastSaveEnd = -1.0;       // real seconds
   static inline double _lastSaveDuration = 0.0;   // real seconds
 };

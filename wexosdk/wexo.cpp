@@ -85,6 +85,8 @@ void Wexo::OnApplicationFocus(bool hasFocus) {
   if (_duplicate) return;
   RequestQueueSystem::inBackground = !hasFocus;
   if (!hasFocus) {
+    const engine::Engine* running = engine::Engine::TryCurrent();
+    RequestQueueSystem::quitting = running && running->QuitRequested();
     RequestQueueSystem::processQueues = false;
     ProgressionTracker::HandlePausedTime();
     // A session that ends before start-up has finished is not reported.
@@ -94,8 +96,7 @@ void Wexo::OnApplicationFocus(bool hasFocus) {
     }
     // When quitting, the write at destruction comes within the grace and sees the replies of
     // the last posts; writing a large queue twice would only lengthen the quit.
-    const engine::Engine* running = engine::Engine::TryCurrent();
-    if (!running || !running->QuitRequested()) RequestQueueSystem::SaveQueues();
+    if (!RequestQueueSystem::quitting) RequestQueueSystem::SaveQueues();
     return;
   }
   WexoLogger::Log("Focus Gained");
