@@ -61,22 +61,13 @@ UserJourneyReporter::JourneyKind UserJourneyReporter::KindOf(int32_t journeyLeve
   return JourneyKind::RegularInterTimer;
 }
 
-int32_t UserJourneyReporter::LengthOf(int32_t journeyLevel) const {
+UserJourneyReporter::Timing UserJourneyReporter::TimingOf(int32_t journeyLevel) const {
   switch (KindOf(journeyLevel)) {
-    case JourneyKind::RateUsTimer: return RateUsTimerDuration;
-    case JourneyKind::FirstInterTimer: return FirstInterTimerDuration;
+    case JourneyKind::RateUsTimer: return {RateUsTimerDuration, RateUsDelay};
+    case JourneyKind::FirstInterTimer: return {FirstInterTimerDuration, FirstInterDelay};
     case JourneyKind::RegularInterTimer: break;
   }
-  return RegularEntry(RegularInterTimerDuration, journeyLevel);
-}
-
-int32_t UserJourneyReporter::DelayOf(int32_t journeyLevel) const {
-  switch (KindOf(journeyLevel)) {
-    case JourneyKind::RateUsTimer: return RateUsDelay;
-    case JourneyKind::FirstInterTimer: return FirstInterDelay;
-    case JourneyKind::RegularInterTimer: break;
-  }
-  return RegularEntry(RegularInterDelay, journeyLevel);
+  return {RegularEntry(RegularInterTimerDuration, journeyLevel), RegularEntry(RegularInterDelay, journeyLevel)};
 }
 
 int32_t UserJourneyReporter::GetRegularInterDuration() const { return RegularEntry(RegularInterTimerDuration, JourneyLevel); }
@@ -129,7 +120,8 @@ void UserJourneyReporter::SelectNextJourneyType() {
 }
 
 void UserJourneyReporter::ResetTimer() {
-  const float cap = static_cast<float>(LengthOf(JourneyLevel) - DelayOf(JourneyLevel));
+  const Timing timing = TimingOf(JourneyLevel);
+  const float cap = static_cast<float>(timing.length - timing.delay);
   if (elapsedTime > cap) elapsedTime = cap;
   StopTimer();
   SelectNextJourneyType();
@@ -152,7 +144,7 @@ void UserJourneyReporter::OnApplicationFocus(bool hasFocus) {
 engine::Routine UserJourneyReporter::JourneyTimer(JourneyKind kind) {
   if (isCorRunning) co_return;
   isCorRunning = true;
-  while (elapsedTime < static_cast<float>(LengthOf(JourneyLevel))) {
+  while (elapsedTime < static_cast<float>(TimingOf(JourneyLevel).length)) {
     co_await engine::WaitRealtime(1.0f);
     if (!isCorRunning) co_return;
     elapsedTime += 1;

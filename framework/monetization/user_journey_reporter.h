@@ -64,9 +64,12 @@ class UserJourneyReporter : public Singleton<UserJourneyReporter> {
 
   /// The kind of journey `journeyLevel` (2 first-inter, 1 rate-us, anything else regular).
   static JourneyKind KindOf(int32_t journeyLevel);
-  /// Length and protected time of journey `journeyLevel`, in seconds.
-  int32_t LengthOf(int32_t journeyLevel) const;
-  int32_t DelayOf(int32_t journeyLevel) const;
+  /// Length of a journey and the time a rewarded video protects in it, in whole seconds.
+  struct Timing {
+    int32_t length, delay;
+  };
+  /// The timing of journey `journeyLevel` (by its kind; regular ones by the index rule).
+  Timing TimingOf(int32_t journeyLevel) const;
   /// The regular arrays' entries for the current journey (index J − 3, clamped to the array).
   int32_t GetRegularInterDuration() const;
   int32_t GetRegularInterDelayDuration() const;
