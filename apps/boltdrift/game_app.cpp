@@ -92,7 +92,7 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   }
 
   std::string err;
-  if (!OpenStartScene(eng, cfg.assetsDir, o.scene, &err)) {
+  if (!OpenStartScene(eng, o.scene, &err)) {
     std::cerr << "boltdrift: " << err << "\n";
     engine::Log::SetFile("");
     return 2;

@@ -104,6 +104,8 @@ bool SceneManager::Activate(const std::string& name, Json& json, LoadSceneMode m
   return true;
 }
 
+bool SceneManager::Check(const std::string& name, std::string* error) { return ReadScene(name, error).has_value(); }
+
 bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, std::string* error) {
   std::string err;
   auto json = ReadScene(name, &err);

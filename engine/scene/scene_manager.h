@@ -75,6 +75,9 @@ class SceneManager {
   /// Advances the loads in progress; called once per frame.
   void Advance();
   bool Exists(const std::string& name) const;
+  /// Reads, parses and expands scene `name` as a load would, building nothing: false with the
+  /// load's one-line error when the name is not plain, the file is missing or it is not a scene.
+  bool Check(const std::string& name, std::string* error = nullptr);
   void AddExpander(SceneExpander expander) { expanders_.push_back(std::move(expander)); }
   Event<const std::string&>& Loaded() { return loaded_; }
   /// Called before a single-mode load replaces the loaded scenes.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,12 +48,12 @@ class SceneOptionTest : public ::testing::Test {
     prefs.SetInt("ReachedLevel", reached);
   }
   /// Headless on the virtual clock for 5 s, with `script` (lines of the input script) replayed.
-  GameRun Game(const std::string& scene, const std::string& script) {
+  GameRun Game(const std::string& scene, const std::string& script, const std::string& more = "") {
     std::ofstream(dir_ / "input.txt") << script;
     fs::remove(dir_ / "game.log");
     const std::string cmd = std::string(BOLTDRIFT_EXE) + " --headless --virtual-time --seconds 5 --collector http://127.0.0.1:1 --data-dir " +
                             (dir_ / "data").string() + " --log-file " + (dir_ / "game.log").string() + " --scene " + scene +
-                            " --script " + (dir_ / "input.txt").string() + " >/dev/null 2>" + (dir_ / "err.txt").string();
+                            " --script " + (dir_ / "input.txt").string() + more + " >/dev/null 2>" + (dir_ / "err.txt").string();
     GameRun r;
     const int st = std::system(cmd.c_str());
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -104,12 +105,25 @@ TEST_F(SceneOptionTest, ALevelSceneOpensInsteadOfTheStoredLevel) {
   EXPECT_EQ(r.log.find("Scene loaded: GameScene1"), std::string::npos) << r.log;
 }
 
-TEST_F(SceneOptionTest, UnknownSceneStopsWithOneLineAndLoadsNothing) {
-  for (const char* name : {"NoSuchScene", "../scenes/Startup"}) {
-    SCOPED_TRACE(name);
-    GameRun r = Game(name, "");
+TEST_F(SceneOptionTest, UnknownOrBrokenSceneStopsWithOneLineAndLoadsNothing) {
+  // The game's content with one broken scene beside the start-up scene.
+  fs::copy(BOLT_ASSETS_DIR, dir_ / "assets", fs::copy_options::recursive);
+  std::ofstream(dir_ / "assets" / "scenes" / "Broken.json") << "{ \"objects\": [ { \"name\": ";
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"NoSuchScene", "unknown scene 'NoSuchScene'"},
+      {"../scenes/Startup", "is not a plain name"},
+      {"Broken", "Broken.json: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun r = Game(c.name, "", " --assets " + (dir_ / "assets").string());
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("unknown scene"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.log.find("Scene loaded"), std::string::npos) << r.log;
   }
 }
