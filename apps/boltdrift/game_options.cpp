@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "option_checks.h"
+
 namespace boltdrift {
 
 std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode) {
@@ -14,30 +16,31 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
   app.add_flag("--headless", o.headless, "Run without a window, sound or GPU");
   app.add_flag("--virtual-time", o.virtualTime,
                "Deterministic clock: every frame advances exactly 1/60 s, as fast as the CPU allows");
-  app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::PositiveNumber);
-  app.add_option("--seconds", o.seconds, "Quit after S seconds of (virtual or real) time")->check(CLI::PositiveNumber);
+  // Every value goes through one of the shared checks (option_checks.h): one clear line each.
+  app.add_option("--frames", o.frames, "Quit after N frames")->check(options::WholeNumber(1));
+  app.add_option("--seconds", o.seconds, "Quit after S seconds of (virtual or real) time")->check(options::NumberAbove(0));
   app.add_option("--data-dir", o.dataDir, "Folder for saved progress and SDK files (default $XDG_DATA_HOME/BoltDrift)");
   app.add_option("--assets", o.assetsDir, "Folder of the authored content (default: the built-in assets)");
   app.add_option("--scene", o.scene, "Scene to open after the start-up sequence instead of the stored level (default Startup: just start up)");
-  app.add_option("--log-file", o.logFile, "Also write every log line to FILE");
-  app.add_option("--script", o.script, "Replay recorded input from FILE (lines like \"0.50 down 560 1200\")");
+  app.add_option("--log-file", o.logFile, "Also write every log line to FILE")->check(options::OutputFile());
+  app.add_option("--script", o.script, "Replay recorded input from FILE (lines like \"0.50 down 560 1200\")")
+      ->check(options::ExistingFile());
   app.add_option("--collector", o.collector,
                  "Base address of the analytics collection service (default: the local collector, http://127.0.0.1:8787)")
-      ->check([](const std::string& url) -> std::string {
-        bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-        return web && url.find_first_of(" \t\r\n") == std::string::npos ? "" : "must be an http:// or https:// address";
-      });
+      ->check(options::WebAddress());
   std::string consent = "accept";
   app.add_option("--consent", consent, "Answer to the analytics consent dialog: accept (default) or refuse")
       ->check(CLI::IsMember({"accept", "refuse"}));
-  app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends (needs a window)");
-  app.add_option("--seed", o.seed, "Seed of the random generator (deterministic runs)");
+  app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends (needs a window)")
+      ->check(options::OutputFile());
+  app.add_option("--seed", o.seed, "Seed of the random generator (deterministic runs)")->check(options::UnsignedWholeNumber());
   app.add_flag("--autoplay", o.autoplay,
                "The built-in player solves each level by pressing, dragging and releasing pieces, then continues");
   app.add_option("--levels", o.levels,
                  "Quit after N completed levels; prints a line per level and a summary (exit 1 if a level is not cleared)")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--record", o.record, "Write the run's input to FILE as a script that --script replays");
+      ->check(options::WholeNumber(1, std::numeric_limits<int>::max()));
+  app.add_option("--record", o.record, "Write the run's input to FILE as a script that --script replays")
+      ->check(options::OutputFile());
   app.add_flag("--check-boards", o.checkBoards,
                "Load every authored board, prove each clearable with the solver and exit (1 naming each bad board)");
   try {

@@ -55,7 +55,7 @@ TEST(GameExecutable, ExitStatuses) {
       {"--headless --scene NoSuchScene --frames 1", 2, "unknown scene 'NoSuchScene'"},
       {"--frames -4", 2, "--frames"},
       {"--no-such-option", 2, "see --help"},
-      {"--headless --collector file:///etc/passwd", 2, "must be an http:// or https:// address"},
+      {"--headless --collector file:///etc/passwd", 2, "--collector: expected an http:// or https:// address"},
       {"--headless --consent maybe", 2, "--consent"},
   };
   for (const Case& c : cases) {
