@@ -177,7 +177,9 @@ engine::Routine Wexo::InitAsync() {
 }
 
 engine::Routine Wexo::AfterUserResponse() {
-  if (isEnableCompliancePrompt && IsComplianceRequired(WexoBase::_UserResponse)) {
+  // A retry after an accepted dialog does not ask again.
+  const bool ask = isEnableCompliancePrompt && IsComplianceRequired(WexoBase::_UserResponse);
+  if (ask && !isComplianceAccepted) {
     detail::platform::LogInfo("Show Consent Dialog");
     WexoBase::ShowConsentDialog(WexoBase::_UserResponse->compliance_content);
     engine::WaitUntil accepted([this] { return isComplianceAccepted; });

@@ -3,6 +3,7 @@
 // and the offline dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,51 @@ TEST_F(Startup, OnlyTheConfirmReplyOfTheConsentDialogLetsStartUpGoOn) {
   EXPECT_TRUE(MediationSDK::Mediation::HasUserConsent());
   EXPECT_TRUE(MediationSDK::Mediation::DoNotSell());
   EXPECT_FALSE(MediationSDK::Mediation::IsAgeRestrictedUser());
+}
+
+// The order above is kept, and what failed is retried in the background until the open request
+// has gone through; the consent dialog is not shown again for a retry.
+TEST_F(Startup, FailedStartUpRequestsAreRetriedUntilTheQueueMayFlow) {
+  struct Case {
+    int userStatus, initStatus;
+  };
+  for (const Case c : {Case{500, 200}, Case{200, 500}}) {
+    Wexo::ResetSdk();
+    WexoBase::SetBaseUrl(collector_.BaseUrl());
+    bridgeRecord_->consentPopUps.clear();
+    host_->isEnableCompliancePrompt = true;
+    host_->isComplianceAccepted = false;
+    collector_.Answer("/v2/user", c.userStatus, UserAnswer("Your data"));
+    collector_.Answer("/v2/open/init", c.initStatus, kInitAnswer);
+    const size_t before = Paths().size();
+    host_->Init();
+    // Only the dialog of a successful user request needs an answer.
+    ASSERT_TRUE(StepUntil([this] { return Wexo::IsInit() || !bridgeRecord_->consentPopUps.empty(); }));
+    if (!Wexo::IsInit()) Reply("OnConsentPopUpCallBack", "ok");
+    ASSERT_TRUE(StepUntil([] { return Wexo::IsInit(); }));
+    EXPECT_FALSE(WexoNetwork::isOpenRequestSuccess);
+    Wexo::SendCustomEvent("while away", "1");
+
+    collector_.Answer("/v2/user", 200, UserAnswer("Your data"));
+    collector_.Answer("/v2/open/init", 200, kInitAnswer);
+    // A user request that succeeds only now brings its dialog now.
+    ASSERT_TRUE(StepUntil([this] {
+      if (bridgeRecord_->consentPopUps.size() == 1 && !host_->isComplianceAccepted)
+        Reply("OnConsentPopUpCallBack", "ok");
+      return WexoNetwork::isOpenRequestSuccess;
+    })) << c.userStatus << " " << c.initStatus;
+    const auto all = Paths();
+    const std::vector<std::string> paths(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    ASSERT_GE(paths.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(paths.end() - 2, paths.end()),
+              (std::vector<std::string>{"/v2/open/init", "/v2/open"}));
+    const std::string retried = c.userStatus != 200 ? "/v2/user" : "/v2/open/init";
+    EXPECT_GE(std::count(paths.begin(), paths.end(), retried), 2) << retried << " is retried";
+    EXPECT_EQ(bridgeRecord_->consentPopUps.size(), 1u) << "asked once";
+    // The event made while the service was away now flows, with the user id.
+    ASSERT_TRUE(StepUntil([this] { return !Posts().empty(); }));
+    EXPECT_NE(Posts().back().body.find(R"("user_id":"u-1")"), std::string::npos);
+  }
 }
 
 TEST_F(Startup, FailedStartUpRequestsFallBackToTheCachedConfiguration) {
