@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "backends/gl/detail/font.h"
@@ -323,6 +324,19 @@ struct GlRenderer::State {
   };
   std::map<int, Atlas> atlases;
   std::vector<float> scratch;
+  // A label's glyphs, laid out again only when what they depend on changes.
+  struct TextLayout {
+    std::vector<engine::TextRun> runs;
+    Rect local;
+    bool autoSize = false;
+    float fontSize = 0, fontSizeMin = 0, fontSizeMax = 0;
+    float size = 0;  // the size drawn at (fitted when auto-sized)
+    Color color;
+    engine::TextAlignment alignment{};
+    int pixelSize = 0;
+    std::vector<GlyphQuad> glyphs;
+  };
+  std::unordered_map<uint64_t, TextLayout> textLayouts;  // by the label's instance id
 
   // Uniform locations, looked up once.
   GLint litViewProj, litModel, litColor, litLight, litEye, litViewDir, litOrtho;
@@ -459,6 +473,8 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
 }
 
 GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::OnObjectDestroyed(engine::Object& obj) { state_->textLayouts.erase(obj.InstanceId()); }
 
 void GlRenderer::OnRender() {
   Draw();
@@ -715,16 +731,35 @@ void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect 
   if (runs.empty()) return;
   Color color = text.GetColor();
   if (text.GetMaterial()) color = Multiply(color, text.GetMaterial()->color());
-  const float size = text.AutoSize() ? FitFontSize(*font, runs, {local.width, local.height}, text.FontSizeMin(),
-                                                   text.FontSizeMax())
-                                     : text.FontSize();
+  TextLayout& layout = textLayouts[text.InstanceId()];
+  const bool sameText = layout.runs == runs && layout.local == local && layout.autoSize == text.AutoSize() &&
+                        layout.fontSize == text.FontSize() && layout.fontSizeMin == text.FontSizeMin() &&
+                        layout.fontSizeMax == text.FontSizeMax();
+  if (!sameText) {
+    layout.runs = runs;
+    layout.local = local;
+    layout.autoSize = text.AutoSize();
+    layout.fontSize = text.FontSize();
+    layout.fontSizeMin = text.FontSizeMin();
+    layout.fontSizeMax = text.FontSizeMax();
+    layout.size = text.AutoSize() ? FitFontSize(*font, runs, {local.width, local.height}, text.FontSizeMin(),
+                                                text.FontSizeMax())
+                                  : text.FontSize();
+    layout.pixelSize = 0;  // lay out again below
+  }
+  const float size = layout.size;
   const Vec3 o = toScreen.MultiplyPoint({0, 0, 0}), x1 = toScreen.MultiplyPoint({1, 0, 0});
   const float pxPerUnit = engine::Distance(o, x1);
   const int pixelSize = std::clamp(static_cast<int>(std::lround(size * pxPerUnit)), 4, 256);
   if (size * pxPerUnit < 1) return;
   Atlas& atlas = AtlasFor(pixelSize);
-  auto glyphs = LayoutText(*font, *atlas.baked, runs, color, local, size, text.Alignment());
-  for (const auto& gq : glyphs) {
+  if (layout.pixelSize != pixelSize || !(layout.color == color) || layout.alignment != text.Alignment()) {
+    layout.glyphs = LayoutText(*font, *atlas.baked, runs, color, local, size, text.Alignment());
+    layout.pixelSize = pixelSize;
+    layout.color = color;
+    layout.alignment = text.Alignment();
+  }
+  for (const auto& gq : layout.glyphs) {
     // Bold runs are drawn twice, a hair apart: one font file, and bold is rare in the UI.
     const int passes = gq.bold ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {

@@ -36,6 +36,8 @@ class GlRenderer : public engine::Subsystem {
 
   /// Draws the frame, then presents it.
   void OnRender() override;
+  /// Forgets what was kept for a destroyed label (its text layout).
+  void OnObjectDestroyed(engine::Object& obj) override;
   /// Draws the current state of the running engine into the back buffer at the screen size
   /// (engine::Screen); a clear to black when there is no engine.
   void Draw();

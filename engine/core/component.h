@@ -35,6 +35,11 @@ class Component : public Object {
   /// True once the component is destroyed (its OnDestroy has run); it leaves its object at the end of the frame.
   bool Destroyed() const { return destroyed_; }
 
+  /// What the UI layer is to this component, so that its per-frame walks can tell canvases and
+  /// graphics apart without a dynamic cast on every component.
+  enum class UiRole : uint8_t { None, Canvas, Graphic };
+  UiRole GetUiRole() const { return uiRole_; }
+
   /// Registered type name (as in scene files), or "" for a type never registered.
   const std::string& TypeName() const { return typeName_; }
 
@@ -60,6 +65,8 @@ class Component : public Object {
   /// Tells the world that a setting this component keeps outside its transform changes how UI
   /// is laid out, drawn or hit (see World::UiVersion). Does nothing before it is attached.
   void NoteUiChange() const;
+  /// Set once by the UI base classes' constructors.
+  void SetUiRole(UiRole role) { uiRole_ = role; }
 
   // Lifecycle moments, in the order the engine calls them.
   virtual void Awake() {}        ///< on creation, the first time the object is active
@@ -96,6 +103,7 @@ class Component : public Object {
   bool live_ = false;        // OnEnable has run and OnDisable not since
   bool destroyed_ = false;   // OnDestroy has run
   int updateSlot_ = -1;      // index in the engine's update list
+  UiRole uiRole_ = UiRole::None;
 };
 
 }  // namespace engine

@@ -5,12 +5,13 @@
 #include "engine/core/field_archive.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/detail/layout_frame.h"
 
 namespace engine {
 namespace {
 Canvas* CanvasAbove(const Canvas& c) {
   for (Transform* t = c.transform().Parent(); t; t = t->Parent())
-    if (Canvas* p = t->gameObject().GetComponent<Canvas>()) return p;
+    if (Canvas* p = ui::detail::CanvasOn(t->gameObject())) return p;
   return nullptr;
 }
 }  // namespace

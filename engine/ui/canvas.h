@@ -13,6 +13,7 @@ namespace engine {
 /// and neither do canvases nested inside it.
 class Canvas : public Component {
  public:
+  Canvas() { SetUiRole(UiRole::Canvas); }
   /// Canvases draw in increasing sorting order; the highest is on top and is hit first.
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; NoteUiChange(); }

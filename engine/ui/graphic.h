@@ -15,6 +15,7 @@ class Canvas;
 
 class Graphic : public Component {
  public:
+  Graphic() { SetUiRole(UiRole::Graphic); }
   ~Graphic() override;
 
   /// Tint (and alpha) the element draws with.

@@ -12,12 +12,18 @@
 namespace engine::ui {
 namespace detail {
 
+Canvas* CanvasOn(const GameObject& go) {
+  for (auto& c : go.Components())
+    if (c->GetUiRole() == Component::UiRole::Canvas && !c->Destroyed()) return static_cast<Canvas*>(c.get());
+  return nullptr;
+}
+
 Frame ScreenFrame() {
   return {Mat4::Identity(), {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}};
 }
 
 bool IsRootCanvasObject(const Transform& t) {
-  const Canvas* c = t.gameObject().GetComponent<Canvas>();
+  const Canvas* c = CanvasOn(t.gameObject());
   return c && c->IsRootCanvas();
 }
 
@@ -41,7 +47,7 @@ Rect RectAroundPivot(Vec2 size, Vec2 pivot) { return {-pivot.x * size.x, -pivot.
 
 // Root canvas: the screen in canvas units, scaled about the screen's corner.
 Frame RootCanvasFrame(const Transform& t) {
-  const Canvas* canvas = t.gameObject().GetComponent<Canvas>();
+  const Canvas* canvas = CanvasOn(t.gameObject());
   float s = canvas->ScaleFactor();
   Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   const RectTransform* rt = t.gameObject().rectTransform();
@@ -73,7 +79,7 @@ std::vector<const Transform*> Chain(const Transform& t) {
   std::vector<const Transform*> chain;
   size_t rootCanvas = static_cast<size_t>(-1);
   for (const Transform* c = &t; c; c = c->Parent()) {
-    if (c->gameObject().GetComponent<Canvas>()) rootCanvas = chain.size();
+    if (CanvasOn(c->gameObject())) rootCanvas = chain.size();
     chain.push_back(c);
   }
   if (rootCanvas != static_cast<size_t>(-1)) chain.resize(rootCanvas + 1);

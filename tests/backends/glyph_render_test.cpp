@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -141,6 +142,33 @@ TEST_F(GlyphRenderTest, EveryCodepointTheAssetsUseIsDrawable) {
     EXPECT_GT(Differing(lit, question), Count(lit) / 4) << "U+" << std::hex << cp << " draws like '?'";
     EXPECT_GT(Differing(lit, box), Count(lit) / 4) << "U+" << std::hex << cp << " draws as the box";
   }
+}
+
+// A label's glyphs are kept between frames: each change that alters them must still show.
+TEST_F(GlyphRenderTest, AKeptLayoutFollowsEveryChangeOfItsLabel) {
+  const auto first = Draw("HI");
+  ASSERT_GT(Count(first), 100);
+  EXPECT_EQ(Differing(first, Draw("HI")), 0) << "an unchanged label draws the same";
+  struct Case {
+    const char* name;
+    std::function<void(engine::Text&)> change;
+  } cases[] = {
+      {"smaller font", [](engine::Text& t) { t.SetFontSize(60); }},
+      {"moved", [](engine::Text& t) { t.gameObject().rectTransform()->SetAnchoredPosition({0, 60}); }},
+      {"narrower rectangle", [](engine::Text& t) { t.gameObject().rectTransform()->SetSizeDelta({-120, 180}); t.SetAlignment(engine::TextAlignment::Left); }},
+      {"aligned left", [](engine::Text& t) { t.SetAlignment(engine::TextAlignment::Left); }},
+  };
+  for (const auto& c : cases) {
+    c.change(*label_);
+    EXPECT_GT(Differing(first, Draw("HI")), 50) << c.name;
+    label_->SetFontSize(120);
+    label_->SetAlignment(engine::TextAlignment::Center);
+    label_->gameObject().rectTransform()->SetAnchoredPosition({0, 0});
+    label_->gameObject().rectTransform()->SetSizeDelta({0, 180});
+    EXPECT_EQ(Differing(first, Draw("HI")), 0) << c.name << ", undone";
+  }
+  label_->SetColor(engine::Color{0, 0, 1, 1});  // no red left to light the pixels read
+  EXPECT_EQ(Count(Draw("HI")), 0) << "a new colour";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct Context {
 
 Canvas* LiveCanvasOn(const GameObject& go) {
   for (auto& c : go.Components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsAlive()) return canvas;
+    if (c->GetUiRole() == Component::UiRole::Canvas && c->IsAlive()) return static_cast<Canvas*>(c.get());
   return nullptr;
 }
 
@@ -42,8 +42,8 @@ void Walk(const Transform& t, const Context& parent, int& index, std::vector<Dra
   }
   if (ctx.inCanvas && ctx.shown) {
     for (auto& c : go.Components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (g && g->IsAlive() && g->Enabled()) out.push_back({g, ctx.sortingOrder, index, ctx.frame});
+      if (c->GetUiRole() != Component::UiRole::Graphic || !c->IsAlive() || !c->Enabled()) continue;
+      out.push_back({static_cast<Graphic*>(c.get()), ctx.sortingOrder, index, ctx.frame});
     }
   }
   const auto& kids = t.Children();

@@ -4,6 +4,10 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 
+namespace engine {
+class Canvas;
+}  // namespace engine
+
 namespace engine::ui::detail {
 
 /// Where a transform sits: local space → screen pixels, and its rectangle in local units
@@ -12,6 +16,10 @@ struct Frame {
   Mat4 toScreen;
   Rect rect;
 };
+
+/// The object's first canvas that is not destroyed (what GetComponent<Canvas> finds), found by
+/// the components' UI role instead of a dynamic cast.
+Canvas* CanvasOn(const GameObject& go);
 
 /// The frame of the screen itself: identity, the whole screen.
 Frame ScreenFrame();

@@ -33,7 +33,7 @@ void LayoutSync::SyncIfChanged(World& world) {
 }
 
 void LayoutSync::Visit(Transform& t, const Frame& parent, bool inCanvas) {
-  bool rootCanvas = !inCanvas && t.gameObject().GetComponent<Canvas>() != nullptr;
+  bool rootCanvas = !inCanvas && CanvasOn(t.gameObject()) != nullptr;
   if (RectTransform* rt = t.gameObject().rectTransform()) Sync(*rt, rootCanvas ? ScreenFrame() : parent);
   Frame own = rootCanvas ? RootCanvasFrame(t) : ChildFrame(t, parent);
   const auto& kids = t.Children();
@@ -44,7 +44,7 @@ void LayoutSync::Sync(RectTransform& rt, const Frame& parent) {
   if (IsRootCanvasObject(rt)) {
     // A root canvas covers the screen: its placement is the layout's, whatever was set.
     if (rt.Parent()) return;  // placed under a plain object: left as authored
-    float s = rt.gameObject().GetComponent<Canvas>()->ScaleFactor();
+    float s = CanvasOn(rt.gameObject())->ScaleFactor();
     Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     Vec3 pos(Scale(rt.Pivot(), screen));
     pos.z = rt.LocalPosition().z;
