@@ -92,7 +92,8 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   }
 
   std::string err;
-  if (!OpenStartScene(eng, o.scene, &err)) {
+  // A quit signal that stopped the load is a quit (exit 0 below), not a broken scene.
+  if (!OpenStartScene(eng, o.scene, &err) && !(stop && stop->load())) {
     std::cerr << "boltdrift: " << err << "\n";
     engine::Log::SetFile("");
     return 2;
