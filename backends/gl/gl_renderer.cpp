@@ -337,6 +337,15 @@ struct GlRenderer::State {
     std::vector<GlyphQuad> glyphs;
   };
   std::unordered_map<uint64_t, TextLayout> textLayouts;  // by the label's instance id
+  // What each frame draws, in lists that keep their capacity between frames.
+  struct Found {
+    std::vector<engine::MeshRenderer*> meshes;
+    std::vector<std::pair<int, size_t>> sorted;  // (sorting order, index in meshes)
+    std::vector<engine::SpriteRenderer*> sprites;
+    std::vector<engine::LineRenderer*> lines;
+    std::vector<engine::ParticleEffect*> effects;
+    std::vector<engine::UIParticleEmitter*> emitters;
+  } found;
 
   // Uniform locations, looked up once.
   GLint litViewProj, litModel, litColor, litLight, litEye, litViewDir, litOrtho;
@@ -525,10 +534,14 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
   glUniform3f(litEye, eyePos.x, eyePos.y, eyePos.z);
   glUniform3f(litViewDir, forward.x, forward.y, forward.z);
   glUniform1i(litOrtho, camera.Orthographic() ? 1 : 0);
-  auto meshRenderers = engine::FindObjectsOfType<engine::MeshRenderer>();
-  std::stable_sort(meshRenderers.begin(), meshRenderers.end(),
-                   [](auto* a, auto* b) { return a->SortingOrder() < b->SortingOrder(); });
-  for (auto* r : meshRenderers) {
+  // Lists kept between frames, so that finding what to draw allocates nothing once they grew.
+  engine::FindObjectsOfType(found.meshes);
+  // By sorting order, hierarchy order among equals (a stable order without a sort buffer).
+  found.sorted.clear();
+  for (size_t i = 0; i < found.meshes.size(); ++i) found.sorted.push_back({found.meshes[i]->SortingOrder(), i});
+  std::sort(found.sorted.begin(), found.sorted.end());
+  for (const auto& [order, index] : found.sorted) {
+    engine::MeshRenderer* r = found.meshes[index];
     if (!r->IsActiveAndEnabled() || !r->SharedMaterial()) continue;
     const auto& mesh = meshes[static_cast<size_t>(r->Mesh())];
     const Mat4 model = r->transform().LocalToWorldMatrix();
@@ -542,7 +555,8 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
   // Flat things over the meshes: depth-tested, but they do not hide each other.
   glDepthMask(GL_FALSE);
   UseFlat(viewProj);
-  for (auto* sr : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
+  engine::FindObjectsOfType(found.sprites);
+  for (auto* sr : found.sprites) {
     engine::Sprite* sprite = sr->GetSprite();
     if (!sr->IsActiveAndEnabled() || !sprite) continue;
     const Vec2 size = sprite->Size() * (1.0f / std::max(sprite->PixelsPerUnit(), 1e-3f));
@@ -561,7 +575,8 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
     FlushFlat();
   }
   SetShape({}, {1, 1});
-  for (auto* line : engine::FindObjectsOfType<engine::LineRenderer>()) {
+  engine::FindObjectsOfType(found.lines);
+  for (auto* line : found.lines) {
     if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) continue;
     std::vector<Vec3> pts = line->Positions();
     if (!line->UseWorldSpace()) {
@@ -584,7 +599,8 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
   }
   // Particles: round camera-facing quads.
   SetShape({1, 0}, {32, 32});
-  for (auto* fx : engine::FindObjectsOfType<engine::ParticleEffect>()) {
+  engine::FindObjectsOfType(found.effects);
+  for (auto* fx : found.effects) {
     if (!fx->Enabled() || fx->Particles().empty()) continue;
     const Color tint = fx->GetMaterial() ? fx->GetMaterial()->color() : Color::White();
     for (const auto& p : fx->Particles()) {
@@ -644,7 +660,8 @@ void GlRenderer::State::DrawUI(int width, int height) {
   SetShape({}, {1, 1});
   SetFill({});
   glUniform1i(fTexMode, 0);
-  for (auto* emitter : engine::FindObjectsOfType<engine::UIParticleEmitter>()) {
+  engine::FindObjectsOfType(found.emitters);
+  for (auto* emitter : found.emitters) {
     if (!emitter->Enabled() || emitter->Particles().empty() || !engine::ui::IsShownByCanvases(emitter->gameObject()))
       continue;
     const Mat4 toScreen = engine::ui::LocalToScreenMatrix(emitter->transform());

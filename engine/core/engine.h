@@ -244,13 +244,13 @@ T* FindObjectOfType(bool includeInactive = false) {
   });
   return found;
 }
-/// Every live component of type T on objects active in the loaded scenes (or any object with
-/// includeInactive), disabled ones included, in hierarchy order; destroyed ones are skipped.
+/// FindObjectsOfType into `out` (cleared first), which keeps its capacity: a caller that keeps
+/// the vector between frames allocates nothing once it has grown.
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  std::vector<T*> out;
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+  out.clear();
   Engine* e = Engine::TryCurrent();
-  if (!e) return out;
+  if (!e) return;
   e->world().ForEachObject([&](GameObject& go) {
     if (!includeInactive && !go.ActiveInHierarchy()) return true;
     for (auto& c : go.Components())
@@ -258,6 +258,14 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         if (c->IsAlive() && !c->Destroyed()) out.push_back(t);
     return true;
   });
+}
+
+/// Every live component of type T on objects active in the loaded scenes (or any object with
+/// includeInactive), disabled ones included, in hierarchy order; destroyed ones are skipped.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
   return out;
 }
 
