@@ -32,13 +32,14 @@ class AuthoredBoard : public LevelTest, public ::testing::WithParamInterface<con
     AddLevel("Authored", ss.str());
   }
   void Start() {
-    Play("Authored", board.width, board.height);
+    ASSERT_NO_FATAL_FAILURE(Play("Authored", board.width, board.height));
     Run(0.3f);
   }
   /// Drags the piece of model index `p` one cell's length along `d` and waits until it is cleared
   /// or resting again.
   void Slide(int p, gb::Dir d) {
     const int id = model.pieces[static_cast<size_t>(p)].id;
+    ASSERT_NE(Piece(id), nullptr) << "no piece numbered " << id << " in the level";
     const gb::Cell s = gb::Step(d);
     DragPiece(id, {static_cast<float>(s.i), 0, static_cast<float>(s.j)});
     // A slide across the largest board takes about 8 s (1.2 m/s).
@@ -63,17 +64,19 @@ class AuthoredBoard : public LevelTest, public ::testing::WithParamInterface<con
   /// Plays `first` (if any) and then the slide of piece `p` along `d` on a fresh level, and checks
   /// that the slide ends as the model says.
   void ExpectAsModelled(std::optional<gb::Move> first, int p, gb::Dir d) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     gb::BoardModel before = model;
     if (first) {
       gb::Play(before, *first);
-      Slide(first->piece, first->dir);
+      ASSERT_NO_FATAL_FAILURE(Slide(first->piece, first->dir));
     }
     const std::string what = (first ? gb::Describe(model, *first) + ", then " : std::string()) + gb::Describe(model, {p, d});
     const gb::SlideOutcome o = gb::Slide(before, p, d);
-    PlayableObject& piece = *Piece(model.pieces[static_cast<size_t>(p)].id);
+    PlayableObject* found = Piece(model.pieces[static_cast<size_t>(p)].id);
+    ASSERT_NE(found, nullptr) << what;
+    PlayableObject& piece = *found;
     const int wrong = Level()->wrongMoveCount;
-    Slide(p, d);
+    ASSERT_NO_FATAL_FAILURE(Slide(p, d));
     const bool cleared = !piece.gameObject().ActiveSelf();
     const bool back = At(piece, RestPosition(p, before.pieces[static_cast<size_t>(p)].rest));
     switch (o.kind) {
@@ -101,11 +104,11 @@ class AuthoredBoard : public LevelTest, public ::testing::WithParamInterface<con
 TEST_P(AuthoredBoard, SolutionClearsItWithoutAWrongMove) {
   auto moves = gb::Solve(model);
   ASSERT_TRUE(moves);
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   gb::BoardModel expected = model;
   for (const gb::Move& m : *moves) {
     const gb::SlideOutcome o = gb::Play(expected, m);
-    Slide(m.piece, m.dir);
+    ASSERT_NO_FATAL_FAILURE(Slide(m.piece, m.dir));
     const PlayableObject& piece = *Piece(model.pieces[static_cast<size_t>(m.piece)].id);
     if (o.kind == gb::SlideKind::NewRest)
       ASSERT_TRUE(piece.gameObject().ActiveSelf() && At(piece, RestPosition(m.piece, o.rest)))
@@ -119,7 +122,7 @@ TEST_P(AuthoredBoard, SolutionClearsItWithoutAWrongMove) {
 TEST_P(AuthoredBoard, EverySlideFromTheStartEndsAsModelled) {
   for (int p = 0; p < static_cast<int>(model.pieces.size()); ++p) {
     for (gb::Dir d : gb::kAllDirs) {
-      ExpectAsModelled(std::nullopt, p, d);
+      ASSERT_NO_FATAL_FAILURE(ExpectAsModelled(std::nullopt, p, d));
       // A slide to another rest: every slide from there too.
       if (gb::Slide(model, p, d).kind == gb::SlideKind::NewRest)
         for (gb::Dir d2 : gb::kAllDirs) ExpectAsModelled(gb::Move{p, d}, p, d2);
