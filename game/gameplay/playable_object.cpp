@@ -64,6 +64,27 @@ void PlayableObject::OnEnable() { InputController::swipeInput.Add(this, &Playabl
 // must not stay subscribed, or the next level's drags would reach a dead piece.
 void PlayableObject::OnDisable() { InputController::swipeInput.Remove(this, &PlayableObject::ObjectAnimationMovement); }
 
+// The wobble's callbacks reach the piece through `this` (a handle would not fit the callback's
+// inline storage and would allocate every cycle); its tweens end with the piece, see OnDestroy.
+void PlayableObject::OnDestroy() { engine::Tweens::KillById(AnimId()); }
+
+void PlayableObject::RefreshIds() const {
+  if (!scaleId_.empty() && idName_ == gameObject().Name()) return;
+  idName_ = gameObject().Name();
+  scaleId_ = "Scale" + idName_;
+  animId_ = "Anim" + idName_;
+}
+
+const std::string& PlayableObject::ScaleId() const {
+  RefreshIds();
+  return scaleId_;
+}
+
+const std::string& PlayableObject::AnimId() const {
+  RefreshIds();
+  return animId_;
+}
+
 void PlayableObject::MaterialSet(engine::Material* material) {
   engine::Transform* model = transform().GetChild(0);
   engine::Transform* mesh = model ? model->GetChild(0) : nullptr;
@@ -84,7 +105,7 @@ engine::Vec3 PlayableObject::Direction(float x, float z) {
 }
 
 void PlayableObject::ScaleAnimation(float scale) {
-  const std::string id = ScaleId();
+  const std::string& id = ScaleId();
   engine::Tweens::KillById(id);
   engine::Tweens::Scale(transform(), scale, kScaleSeconds).SetEase(engine::Ease::Linear).SetId(id);
 }
@@ -111,16 +132,13 @@ void PlayableObject::ObjectAnimationMovement(float xDir, float zDir) {
 }
 
 void PlayableObject::RotateAnim() {
-  const std::string id = AnimId();
+  const std::string& id = AnimId();
   const float y = transform().LocalEulerAngles().y;
   engine::Tweens::LocalRotate(transform(), {0, y, kWobbleDegrees}, kWobbleSeconds).SetId(id);
-  engine::Ref<PlayableObject> self(this);
   engine::Tweens::LocalRotate(transform(), {0, y, -kWobbleDegrees}, kWobbleSeconds)
       .SetDelay(kWobbleSeconds)
       .SetId(id)
-      .OnComplete([self] {
-        if (self) self->RotateAnim();
-      });
+      .OnComplete([this] { RotateAnim(); });
 }
 
 void PlayableObject::ResetRotationSystem() {

@@ -122,9 +122,9 @@ class PlayableObject : public engine::Component {
   void ScrewCollision(bool value) { screwCollision = value; }
   void ScrewInputCollision(bool value) { screwInputCollision = value; }
 
-  /// Tween ids of this piece: "Scale" / "Anim" followed by the object's name.
-  std::string ScaleId() const { return "Scale" + gameObject().Name(); }
-  std::string AnimId() const { return "Anim" + gameObject().Name(); }
+  /// Tween ids of this piece: "Scale" / "Anim" followed by the object's name (as it is now).
+  const std::string& ScaleId() const;
+  const std::string& AnimId() const;
 
   void Fields(engine::FieldArchive& a) override;
 
@@ -132,12 +132,17 @@ class PlayableObject : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
   /// Tweens to rest marker `cornerId` − 1 and becomes selectable when there.
   void SnapToCurrentCorner();
   engine::Routine CloseAfterDelay();
+  // Built again only when the object's name changes, so that the wobble, which restarts every
+  // 0.4 s while a piece is held or sliding, makes no new strings.
+  void RefreshIds() const;
+  mutable std::string idName_, scaleId_, animId_;
 };
 
 }  // namespace Main::Scripts::GamePlay::Object
