@@ -159,9 +159,15 @@ TEST(Autoplay, RunEndingShortOfItsLevelsFails) {
 TEST(Autoplay, UnwritableRecordingIsRefusedAtStart) {
   bolt_test::TempFolder folder("bolt-autoplay-badrecord-");
   const fs::path dir = folder.Path();
-  GameRun r = Game(dir, "--autoplay --frames 5 --record " + (dir / "missing" / "run.script").string());
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("cannot write the input recording"), std::string::npos) << r.err;
+  // A folder where the file should be, and a file in a folder that does not exist: refused
+  // before the run starts, naming the path, rather than a run whose recording is lost.
+  for (const fs::path& bad : {dir, dir / "missing" / "run.script"}) {
+    SCOPED_TRACE(bad.string());
+    GameRun r = Game(dir, "--autoplay --frames 5 --record " + bad.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(bad.string()), std::string::npos) << r.err;
+    EXPECT_EQ((r.out + r.err).find("Quit after"), std::string::npos) << "the run went ahead:\n" << r.out << r.err;
+  }
 }
 
 }  // namespace
