@@ -48,6 +48,7 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   engine::EngineConfig cfg;
   cfg.assetsDir = ResolveAssetsDir(o.assetsDir);
   cfg.dataDir = o.dataDir;
+  cfg.appName = "BoltDrift";
   cfg.virtualClock = o.virtualTime;
   cfg.randomSeed = o.seed;
   engine::Engine eng(cfg);

@@ -38,7 +38,8 @@ Engine::Engine(EngineConfig config)
   random_.seed(config_.randomSeed);
   start_ = lastFrame_ = std::chrono::steady_clock::now();
 
-  DataFolder folder(config_.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(config_.dataDir), StorageError);
+  DataFolder folder(config_.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(config_.dataDir),
+                    config_.appName, StorageError);
   dataDir_ = folder.Path();
   dataDirText_ = dataDir_.string();
   folder.EnsureExists();

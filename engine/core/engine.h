@@ -66,6 +66,8 @@ struct EngineConfig {
   std::filesystem::path assetsDir = "assets";
   /// Persistent data folder; empty means the default one (see DataFolder).
   std::filesystem::path dataDir;
+  /// The application's name: its data folder's name under the user's data home (the game sets it).
+  std::string appName;
   /// Deterministic clock: every frame advances exactly 1 / target frame rate.
   bool virtualClock = false;
   int targetFrameRate = 60;

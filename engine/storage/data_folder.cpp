@@ -44,21 +44,26 @@ DataFolder::Environment DataFolder::Environment::FromProcess() {
 }
 
 std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override_dir,
-                                          const Environment& env) {
+                                          const Environment& env, std::string_view app_folder) {
   if (override_dir && !override_dir->empty()) return MakeAbsolute(*override_dir);
-  if (const std::filesystem::path xdg = env.xdg_data_home; xdg.is_absolute()) return xdg / kAppFolderName;
+  // The name is one folder below the data home, never a path that could leave it.
+  const bool plain = !app_folder.empty() && app_folder != "." && app_folder != ".." &&
+                     app_folder.find_first_of("/\\") == std::string_view::npos && app_folder.find('\0') == std::string_view::npos;
+  const std::filesystem::path name{std::string(plain ? app_folder : kUnnamedAppFolder)};
+  if (const std::filesystem::path xdg = env.xdg_data_home; xdg.is_absolute()) return xdg / name;
   if (const std::filesystem::path home = env.home; home.is_absolute()) {
-    return home / ".local" / "share" / kAppFolderName;
+    return home / ".local" / "share" / name;
   }
-  return MakeAbsolute(kAppFolderName);
+  return MakeAbsolute(name);
 }
 
-DataFolder::DataFolder(const std::optional<std::filesystem::path>& override_dir, StorageErrorSink sink)
-    : DataFolder(override_dir, Environment::FromProcess(), std::move(sink)) {}
+DataFolder::DataFolder(const std::optional<std::filesystem::path>& override_dir, std::string_view app_folder,
+                       StorageErrorSink sink)
+    : DataFolder(override_dir, Environment::FromProcess(), app_folder, std::move(sink)) {}
 
 DataFolder::DataFolder(const std::optional<std::filesystem::path>& override_dir, const Environment& env,
-                       StorageErrorSink sink)
-    : path_(Resolve(override_dir, env)), sink_(std::move(sink)) {}
+                       std::string_view app_folder, StorageErrorSink sink)
+    : path_(Resolve(override_dir, env, app_folder)), sink_(std::move(sink)) {}
 
 bool DataFolder::EnsureExists() const {
   std::error_code error;

@@ -35,10 +35,24 @@ TEST(DataFolderTest, ResolvesOverrideThenXdgThenHomeThenWorkingDirectory) {
   };
   for (const Row& row : rows) {
     const DataFolder::Environment env{row.xdg, row.home};
-    EXPECT_EQ(DataFolder::Resolve(row.override_dir, env).lexically_normal(), row.expected.lexically_normal())
+    EXPECT_EQ(DataFolder::Resolve(row.override_dir, env, "BoltDrift").lexically_normal(), row.expected.lexically_normal())
         << row.name;
-    EXPECT_EQ(DataFolder(row.override_dir, env).Path(), DataFolder::Resolve(row.override_dir, env)) << row.name;
+    EXPECT_EQ(DataFolder(row.override_dir, env, "BoltDrift").Path(), DataFolder::Resolve(row.override_dir, env, "BoltDrift"))
+        << row.name;
   }
+}
+
+TEST(DataFolderTest, TheApplicationNamesItsFolderAndCannotLeaveTheDataHome) {
+  const DataFolder::Environment env{"/xdg", "/home/u"};
+  struct Row {
+    const char* name;
+    fs::path expected;
+  };
+  const Row rows[] = {
+      {"BoltDrift", "/xdg/BoltDrift"}, {"", "/xdg/UnnamedApp"},  {".", "/xdg/UnnamedApp"},
+      {"..", "/xdg/UnnamedApp"},       {"a/b", "/xdg/UnnamedApp"}, {"../etc", "/xdg/UnnamedApp"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(DataFolder::Resolve(std::nullopt, env, row.name), row.expected) << "'" << row.name << "'";
 }
 
 // Restores one environment variable when the test ends.
@@ -67,9 +81,9 @@ TEST(DataFolderTest, ReadsTheProcessEnvironment) {
   EnvVar home("HOME");
   ::setenv("XDG_DATA_HOME", "/from/xdg", 1);
   ::setenv("HOME", "/from/home", 1);
-  EXPECT_EQ(DataFolder().Path(), fs::path("/from/xdg/BoltDrift"));
+  EXPECT_EQ(DataFolder(std::nullopt, "BoltDrift").Path(), fs::path("/from/xdg/BoltDrift"));
   ::unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(DataFolder().Path(), fs::path("/from/home/.local/share/BoltDrift"));
+  EXPECT_EQ(DataFolder(std::nullopt, "BoltDrift").Path(), fs::path("/from/home/.local/share/BoltDrift"));
   ::unsetenv("HOME");
   EXPECT_TRUE(fs::path(DataFolder::Environment::FromProcess().home).is_absolute())
       << "without HOME the account's home is used";
@@ -78,7 +92,7 @@ TEST(DataFolderTest, ReadsTheProcessEnvironment) {
 TEST(DataFolderTest, EnsureExistsCreatesMissingParentsAndAcceptsAnExistingFolder) {
   storage_test::TempDir dir;
   storage_test::ErrorLog errors;
-  const DataFolder folder(std::nullopt, DataFolder::Environment{(dir.path() / "a" / "b").string(), ""},
+  const DataFolder folder(std::nullopt, DataFolder::Environment{(dir.path() / "a" / "b").string(), ""}, "BoltDrift",
                           errors.Sink());
   EXPECT_FALSE(fs::exists(folder.Path())) << "resolving touches nothing";
   EXPECT_TRUE(folder.EnsureExists());
@@ -92,7 +106,7 @@ TEST(DataFolderTest, EnsureExistsReportsAFileInTheWay) {
   storage_test::WriteBytes(dir.path() / "file", "x");
   for (const fs::path& wanted : {dir.path() / "file", dir.path() / "file" / "sub"}) {
     storage_test::ErrorLog errors;
-    const DataFolder folder(wanted, DataFolder::Environment{}, errors.Sink());
+    const DataFolder folder(wanted, DataFolder::Environment{}, "BoltDrift", errors.Sink());
     EXPECT_FALSE(folder.EnsureExists()) << wanted;
     ASSERT_EQ(errors.lines().size(), 1u) << wanted;
     EXPECT_TRUE(errors.Mentions(wanted.string())) << errors.lines().front();
