@@ -14,12 +14,28 @@
 #include "game/board/solver.h"
 #include "game/gameplay/playable_object.h"
 #include "game/input/input_controller.h"
+#include "game/tutorial/ftue_ui.h"
 #include "shell/ui/in_game_ui.h"
 #include "shell/ui/ui_manager.h"
 
 namespace game::autoplay {
 namespace {
 using Main::Scripts::GamePlay::Object::ObjectState;
+using QarvVantle::UI::Scripts::FtueUI;
+
+// While the tutorial runs only the piece its step names can be picked: a move of that piece that
+// clears it and leaves the board clearable; nullopt when there is none (the plan decides then).
+std::optional<board::Move> TutorialMove(const board::BoardModel& model, int32_t id) {
+  for (int p = 0; p < static_cast<int>(model.pieces.size()); ++p) {
+    const board::ModelPiece& piece = model.pieces[static_cast<size_t>(p)];
+    if (piece.id != id || piece.cleared) continue;
+    for (board::Dir d : board::kAllDirs) {
+      board::BoardModel after = model;
+      if (board::Play(after, {p, d}).kind == board::SlideKind::Cleared && board::Solve(after)) return board::Move{p, d};
+    }
+  }
+  return std::nullopt;
+}
 
 double Now() {
   engine::Engine* e = engine::Engine::TryCurrent();
@@ -141,6 +157,19 @@ void AutoplayPlayer::Play(double now) {
 
 std::optional<board::Move> AutoplayPlayer::NextMove(const SeenBoard& seen, std::string* why) {
   const board::BoardModel& model = seen.model;
+  // The tutorial's piece first, whatever the plan (made again from the board after it); a
+  // tutorial move that left the board as it was goes to the plan's repeat handling instead.
+  const int32_t step = FtueUI::GateStep();
+  if (step < FtueUI::kDone && !(before_ && SameState(model, *before_))) {
+    if (std::optional<board::Move> move = TutorialMove(model, step)) {
+      plan_.clear();
+      before_ = model;
+      board::BoardModel after = model;
+      board::Play(after, *move);
+      expected_ = std::move(after);
+      return move;
+    }
+  }
   const bool onPlan = expected_ && !plan_.empty() && SameState(model, *expected_);
   if (!onPlan) {
     // A move that left the board as it was (the piece was not picked, or something undid it)
