@@ -37,6 +37,8 @@ void ParticleEffect::Emit(int count) {
   int room = maxParticles_ - ParticleCount();
   count = std::min(count, std::max(room, 0));
   if (count == 0) return;
+  // Room for the whole effect at the first burst: later bursts of a pooled effect reuse it.
+  if (particles_.capacity() < static_cast<size_t>(maxParticles_)) particles_.reserve(static_cast<size_t>(maxParticles_));
   Vec3 origin = transform().Position();
   for (int i = 0; i < count; ++i) {
     Particle p;
