@@ -1,8 +1,8 @@
 #include "shell/ui/register_components.h"
 
 #include "engine/core/component_registry.h"
+#include "framework/economy/register_components.h"
 #include "framework/ui/register_panel_components.h"
-#include "shell/ui/detail/pending_panels.h"
 #include "shell/ui/fill_bar.h"
 #include "shell/ui/in_game_ui.h"
 #include "shell/ui/level_ui.h"
@@ -19,7 +19,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<InGame::FillBar>("FillBar");
   registry.Add<LevelScene::LevelUI>("LevelUI");
   registry.Add<LevelScene::LevelUIController>("LevelUIController");
-  registry.Add<shell::ui::pending::CurrencyUI>("PendingCurrencyUI");
+  // The money panel, its coins and the upgrade cards.
+  Economy::RegisterComponents(registry);
   // The settings panel and the widgets on it.
   RegisterPanelComponents(registry);
 }

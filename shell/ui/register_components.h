@@ -8,8 +8,8 @@ class ComponentRegistry;
 namespace Qarv::Vantle::UI {
 
 /// Registers "UIPanel", "UIManager", "InGameUI", "FillBar", "LevelUI", "LevelUIController", the
-/// interim money panel "PendingCurrencyUI", and the settings panel with its widgets
-/// (RegisterPanelComponents).
+/// money panel with its coins and the upgrade cards (Economy::RegisterComponents), and the
+/// settings panel with its widgets (RegisterPanelComponents).
 void RegisterComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Qarv::Vantle::UI

@@ -11,9 +11,9 @@
 #include "engine/core/event.h"
 #include "engine/core/field_archive.h"
 #include "engine/core/object.h"
+#include "framework/economy/currency_ui.h"
 #include "framework/ui/settings_ui.h"
 #include "shell/singleton.h"
-#include "shell/ui/detail/pending_panels.h"
 #include "shell/ui/in_game_ui.h"
 #include "shell/ui/ui_panel.h"
 
@@ -23,9 +23,8 @@ namespace Qarv::Vantle::UI {
 /// "settingsUI": {"ref": 8}, "focusablePanels": [{"ref": 4}, {"ref": 6}, {"ref": 8}]}.
 class UIManager : public Singleton<UIManager> {
  public:
-  // The money panel is a stand-in until its module lands (see detail/).
   engine::Ref<::SettingsUI> settingsUI;
-  engine::Ref<shell::ui::pending::CurrencyUI> currencyUI;
+  engine::Ref<Currency::CurrencyUI> currencyUI;
   engine::Ref<InGame::InGameUI> inGameUI;
   /// The panels that focusing switches, in order.
   std::vector<engine::Ref<UIPanel>> focusablePanels;
@@ -44,7 +43,7 @@ class UIManager : public Singleton<UIManager> {
   /// The in-game panel, or nullptr when none is assigned.
   InGame::InGameUI* InGameUI() const { return inGameUI.Get(); }
   /// The money panel, or nullptr.
-  shell::ui::pending::CurrencyUI* CurrencyUI() const { return currencyUI.Get(); }
+  Currency::CurrencyUI* CurrencyUI() const { return currencyUI.Get(); }
   /// The settings panel, or nullptr.
   ::SettingsUI* SettingsUI() const { return settingsUI.Get(); }
   /// True while a panel has the focus.

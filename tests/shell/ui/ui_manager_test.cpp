@@ -19,7 +19,7 @@ namespace {
 using OlvantaSDK::Olvanta;
 using Qarv::Vantle::UI::UIManager;
 using Qarv::Vantle::UI::InGame::InGameUI;
-using CurrencyUI = shell::ui::pending::CurrencyUI;
+using CurrencyUI = Qarv::Vantle::UI::Currency::CurrencyUI;
 using ui_test::UiTest;
 
 struct Canvases {
