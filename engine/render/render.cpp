@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/virtual_camera.h"
 
 namespace engine::render {
 
@@ -14,6 +15,11 @@ void RegisterComponents(ComponentRegistry& registry) {
   registry.Add<ParticleEffect>("ParticleEffect");
   registry.Add<LineRenderer>("LineRenderer");
   registry.Add<SpriteRenderer>("SpriteRenderer");
+  registry.Add<VirtualCamera>("VirtualCamera");
+  registry.Add<CameraFraming>("CameraFraming");
+  registry.Add<CameraAim>("CameraAim");
+  registry.Add<CameraNoise>("CameraNoise");
+  registry.Add<CameraBrain>("CameraBrain");
 }
 
 }  // namespace engine::render
