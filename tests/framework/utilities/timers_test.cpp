@@ -147,13 +147,14 @@ TEST_F(TimersTest, ManagerReplacingADestroyedOneStartsEmptyAndPlacedManagerTakes
   int runs = 0;
   Timer::Create([&] { ++runs; }, 0.02f);
   TimerManager* first = TimerManager::Instance();
+  const uint64_t firstId = first->InstanceId();  // ids are never reused; addresses may be
   EXPECT_EQ(first->gameObject().Name(), "TimerManager");
   engine::Destroy(first->gameObject());
   eng->Step();  // the manager still ticks in the frame it is destroyed
   EXPECT_EQ(runs, 1);
   TimerManager* second = TimerManager::Instance();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
+  EXPECT_NE(second->InstanceId(), firstId);
   EXPECT_TRUE(second->_timers().empty());
   Timer::Create([&] { ++runs; }, 0.02f);
   eng->Step();
