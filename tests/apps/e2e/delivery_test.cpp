@@ -261,10 +261,11 @@ TEST(AnalyticsDelivery, QuitWithTwentyThousandQueuedEndsInTimeAndKeepsTheRest) {
   EXPECT_EQ(lost, 0);
   EXPECT_GT(kept.size(), 0u);
   // The engine's grace is 2 s; the rest is writing the file (16 MB) once, which the sanitizers
-  // (and their leak check at exit) make several times slower.
+  // (and their leak check at exit) make several times slower, and more so on a small loaded
+  // machine running other tests beside this one (2.5-3.6 s measured on 15 busy cores).
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  constexpr double kAllowedSeconds = 6.0;
+  constexpr double kAllowedSeconds = 10.0;
 #else
   constexpr double kAllowedSeconds = 3.0;
 #endif
