@@ -260,12 +260,13 @@ TEST(AnalyticsDelivery, QuitWithTwentyThousandQueuedEndsInTimeAndKeepsTheRest) {
               delivered.size(), kept.size(), static_cast<long long>(lost));
   EXPECT_EQ(lost, 0);
   EXPECT_GT(kept.size(), 0u);
-  // The engine's grace is 2 s; the rest is writing the file (16 MB) once, which the sanitizers
-  // (and their leak check at exit) make several times slower, and more so on a small loaded
-  // machine running other tests beside this one (2.5-3.6 s measured on 15 busy cores).
+  // The engine's grace is 2 s; the rest is writing the file (16 MB) once. The sanitizers make that
+  // several times slower, and on a two-core machine running other tests beside this one the game
+  // gets only part of a core (measured: 4.5 s alone on two cores, 10.6 s beside three other
+  // tests). The sanitizer bound therefore only catches a stall; Release holds the real one.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  constexpr double kAllowedSeconds = 10.0;
+  constexpr double kAllowedSeconds = 30.0;
 #else
   constexpr double kAllowedSeconds = 3.0;
 #endif
