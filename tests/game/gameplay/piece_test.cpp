@@ -210,6 +210,25 @@ TEST_F(LevelTest, AStaticObstacleBumpsOnceAndDoesNotStopTheSlide) {
   EXPECT_EQ(Level()->wrongMoveCount, 0) << "obstacles are never wrong moves";
 }
 
+TEST_F(LevelTest, OneHoleClearsOnePieceAfterAnother) {
+  AddLevel("Shared", R"({
+    "size": [5, 5],
+    "holes": [[2, 2]],
+    "pieces": [
+      { "id": 0, "color": "Red", "cells": [[2, 0]], "screw": [2, 0] },
+      { "id": 1, "color": "Blue", "cells": [[0, 2]], "screw": [0, 2] },
+      { "id": 2, "color": "Green", "cells": [[2, 4]], "screw": [2, 4] }
+    ]
+  })");
+  Play("Shared", 5, 5);
+  const Vec3 moves[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}};
+  for (int id = 0; id < 3; ++id) {
+    DragPiece(id, moves[id]);
+    Run(3);
+    EXPECT_TRUE(Piece(id)->screwObjectKillCheck) << "piece " << id;
+  }
+}
+
 TEST_F(LevelTest, ADynamicObstacleDriftsShakesWhenPressedAndLeavesTheView) {
   AddLevel("Playground", kPlayground);
   Play("Playground", 5, 6);
