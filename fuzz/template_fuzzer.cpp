@@ -3,34 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio.h"
-#include "engine/physics/physics.h"
-#include "engine/render/render.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template.h"
-#include "engine/ui/ui.h"
-#include "framework/utilities/register_components.h"
 #include "fuzz/harness_support.h"
-
-namespace {
-struct World {
-  fuzzing::Scratch scratch;
-  std::unique_ptr<engine::Engine> eng;
-  World() {
-    fuzzing::MakeAssets(scratch);
-    eng = fuzzing::MakeEngine(scratch);
-    engine::physics::Install(*eng);
-    engine::audio::RegisterComponents(eng->Registry());
-    engine::ui::RegisterComponents(eng->Registry());
-    engine::render::RegisterComponents(eng->Registry());
-    Qarv::Vantle::Utilities::RegisterComponents(eng->Registry());
-    scratch.Write("assets/scenes/Empty.json", R"({"objects": []})");
-  }
-};
-}  // namespace
+#include "fuzz/level_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static World w;
+  static fuzzing::LevelWorld w(false);
   std::string err;
   if (!w.eng->Scenes().LoadNow("Empty", engine::LoadSceneMode::Single, &err)) return 0;
   auto root = nlohmann::json::parse(fuzzing::Text(data, size), nullptr, false);

@@ -27,7 +27,8 @@ void RWManager::OnDestroy() { _isSorvigAdsSdkInitialized = false; }
 engine::Routine RWManager::WaitForPublisher() {
   co_await engine::WaitUntil([] { return OlvantaSDK::OlvantaUI::isSDKReady; });
   co_await engine::NextFrame();
-  // No ad network reports availability here; the status check stands in for it from now on.
+  // The desktop build has no ad network that reports availability, so the periodic status check
+  // starts once the publisher SDK is ready.
   if (rwStatusHandler) rwStatusHandler->Setup();
 }
 

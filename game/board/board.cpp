@@ -13,9 +13,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::string_view, kColorCount> kColorNames = {"Orange", "Blue", "DarkBlue", "Green",
-                                                                   "Pink",   "Purple", "Red",   "Yellow"};
-
 // A refused field: where it is (a path such as "pieces[3].screw") and why.
 struct Refusal {
   std::string field;
@@ -249,17 +246,6 @@ class Parser {
 };
 
 }  // namespace
-
-std::string_view ColorName(PieceColor color) {
-  auto i = static_cast<size_t>(color);
-  return i < kColorNames.size() ? kColorNames[i] : std::string_view("?");
-}
-
-std::optional<PieceColor> ParseColor(std::string_view name) {
-  for (size_t i = 0; i < kColorNames.size(); ++i)
-    if (kColorNames[i] == name) return static_cast<PieceColor>(i);
-  return std::nullopt;
-}
 
 std::optional<Board> ParseBoard(std::string_view text, const std::string& label, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<Board> {

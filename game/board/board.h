@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/gameplay/playable_object_color.h"
+
 namespace game::board {
 
 /// A board cell: i along x (0 = left), j along z (0 = nearest the camera).
@@ -18,14 +20,11 @@ struct Cell {
   friend Cell operator-(Cell a, Cell b) { return {a.i - b.i, a.j - b.j}; }
 };
 
-/// The eight piece colours, numbered as the gameplay components number them.
-enum class PieceColor { Orange = 0, Blue = 1, DarkBlue = 2, Green = 3, Pink = 4, Purple = 5, Red = 6, Yellow = 7 };
-inline constexpr int kColorCount = 8;
-
-/// The colour's name as boards and material names spell it ("DarkBlue").
-std::string_view ColorName(PieceColor color);
-/// The colour of an exact name; nullopt when it is not one of the eight.
-std::optional<PieceColor> ParseColor(std::string_view name);
+/// The eight piece colours: the pieces' own enumeration, so the numbers and names cannot drift apart.
+using PieceColor = Main::Scripts::Utilities::PlayableObjectColor;
+using Main::Scripts::Utilities::ColorName;
+using Main::Scripts::Utilities::kColorCount;
+using Main::Scripts::Utilities::ParseColor;
 
 /// A further place a piece can rest: the piece shifted by `shift` cells from where it starts, with
 /// its marker collider on the hole `marker` while it rests there.

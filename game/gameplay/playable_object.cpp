@@ -253,7 +253,7 @@ void PlayableObject::ScrewObjectClosed() {
   ObjectCheck();
   Input().ResetVariables();
   auto* pooler = Qarv::Vantle::Utilities::ParticlePooler::Instance();
-  engine::ParticleEffect* burst = pooler ? pooler->Spawn(Utilities::ColorName(playableObjectColor), transform().Position()) : nullptr;
+  engine::ParticleEffect* burst = pooler ? pooler->Spawn(std::string(Utilities::ColorName(playableObjectColor)), transform().Position()) : nullptr;
   if (!burst) throw engine::MissingObjectError("PlayableObject '" + gameObject().Name() + "': no burst effect for its colour");
   burst->transform().SetLocalEulerAngles({0, 180, 0});
   PlaySound(0);

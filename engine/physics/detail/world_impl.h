@@ -210,7 +210,7 @@ class WorldImpl {
   EventSide SideOf(ColliderState& s) const;
   void Deliver(std::vector<PendingEvent>& events);
   /// Delivers to one side (both the collider's object and its body's object).
-  /// `gone` stands in for the other side when that collider was destroyed (dead, memory kept).
+  /// `gone` is the other side's collider when it was destroyed (dead, its memory kept until the sweep ends).
   void DeliverSide(PendingEvent& e, bool toA, Collider* gone = nullptr);
   /// Holds back the survivor's side of an event whose other side `dying` is being destroyed.
   void HoldForSurvivor(const PendingEvent& e, Collider& dying);

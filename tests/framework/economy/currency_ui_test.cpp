@@ -51,13 +51,6 @@ class CurrencyUiTest : public ui_test::UiTest {
         ++n;
     return n;
   }
-  void Tap(const engine::Transform& t) {
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(&t);
-    ASSERT_NE(rect, nullptr);
-    const engine::Vec2 at = engine::ui::GetWorldRect(*rect).center();
-    engine::InputSystem::Current()->Programmatic().PushTap(at.x, at.y);
-    Steps(3);
-  }
 
  private:
   engine::Ref<engine::GameObject> pooler_;

@@ -37,14 +37,6 @@ class SettingsPanelTest : public UiTest {
     ASSERT_NE(settings, nullptr) << "the level UI carries the real settings panel";
     Steps(1);
   }
-  /// A tap at the centre of `t`'s rectangle, and the frames it takes to arrive.
-  void Tap(const engine::Transform& t) {
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(&t);
-    ASSERT_NE(rect, nullptr);
-    const engine::Vec2 at = engine::ui::GetWorldRect(*rect).center();
-    engine::InputSystem::Current()->Programmatic().PushTap(at.x, at.y);
-    Steps(3);
-  }
   Shown Read() const {
     return {ui->InGameUI()->IsCanvasEnable(), ui->CurrencyUI()->IsCanvasEnable(), settings->IsCanvasEnable(),
             settings->settingsLayout && settings->settingsLayout->ActiveInHierarchy()};

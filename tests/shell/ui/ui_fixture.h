@@ -10,10 +10,12 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/template.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_layout.h"
 #include "framework/utilities/register_components.h"
 #include "shell/ui/register_components.h"
 #include "shell/ui/ui_manager.h"
@@ -54,6 +56,16 @@ class UiTest : public shell_test::ShellTest {
     auto* added = static_cast<engine::Template*>(eng->Assets().Add("TestLevelUI" + std::to_string(++built_), std::move(tmpl)));
     engine::GameObject* go = engine::Instantiate(*added);
     return go ? go->GetComponent<Qarv::Vantle::UI::UIManager>() : nullptr;
+  }
+
+  /// A tap at the centre of `t`'s rectangle through the input source, and the frames it takes to
+  /// arrive (the input system must be installed).
+  void Tap(const engine::Transform& t) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&t);
+    ASSERT_NE(rect, nullptr);
+    const engine::Vec2 at = engine::ui::GetWorldRect(*rect).center();
+    engine::InputSystem::Current()->Programmatic().PushTap(at.x, at.y);
+    Steps(3);
   }
 
  private:
