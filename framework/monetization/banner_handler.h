@@ -1,6 +1,6 @@
 #pragma once
-// The banner placement: a placeholder strip along the bottom edge, built on request and never
-// filled (no ad network serves banners here).
+// The banner placement: the banner's strip along the bottom edge, built on request; it stays
+// empty because no ad network serves banners on the desktop.
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -12,13 +12,13 @@ namespace QarvVantle::Monetization {
 /// Authored as {"type": "BannerHandler", "bannerCanvas": {"ref": 9}} (bannerCanvas optional).
 class BannerHandler : public engine::Component {
  public:
-  /// Sorting order of the placeholder canvas: above the game's own UI canvases.
+  /// Sorting order of the banner canvas: above the game's own UI canvases.
   static constexpr int BANNER_SORTING_ORDER = 1004;
 
-  /// The placeholder's object ("BannerCanvas"), authored or built by CreateBannerCanvas.
+  /// The banner canvas' object ("BannerCanvas"), authored or built by CreateBannerCanvas.
   engine::Ref<engine::GameObject> bannerCanvas;
 
-  /// Builds the placeholder once under this object: a screen-overlay canvas (order 1004) scaled
+  /// Builds the banner canvas once under this object: a screen-overlay canvas (order 1004) scaled
   /// from 1125 × 2436 by height, holding "BannerImage", a 3000 × 250 strip centred on the bottom
   /// edge. Does nothing when bannerCanvas is already set.
   void CreateBannerCanvas();

@@ -15,7 +15,6 @@
 
 namespace Qarv::Vantle::UI::InGame {
 namespace {
-// The level controller stands in until the gameplay module lands (see detail/).
 using LevelController = Main::Scripts::Managers::Level::LevelController;
 using Qarv::Vantle::Utilities::ObjectPooler;
 

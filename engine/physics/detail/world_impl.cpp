@@ -202,8 +202,8 @@ void WorldImpl::Attach(Rigidbody& rb) {
   b->rb = &rb;
   b->transform = &rb.transform();
   b->slot = bodies_.size();
-  b->placeholder = std::make_unique<btSphereShape>(0.5f);
-  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->placeholder.get());
+  b->emptyShape = std::make_unique<btSphereShape>(0.5f);
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->emptyShape.get());
   b->body = std::make_unique<btRigidBody>(info);
   b->body->setUserPointer(&b->host);
   b->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
@@ -422,7 +422,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
     if (!m->trigger && m->shape) solids.push_back(m);
   }
   b.host.parts = solids;
-  btCollisionShape* shape = b.placeholder.get();
+  btCollisionShape* shape = b.emptyShape.get();
   if (solids.size() == 1 && NearlyIdentity(solids[0]->local)) {
     shape = solids[0]->shape.get();
     if (b.compound) retired_.push_back(std::move(b.compound));

@@ -91,7 +91,7 @@ struct BodyState {
   size_t slot = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btSphereShape> placeholder;  ///< shape of a body without solid colliders
+  std::unique_ptr<btSphereShape> emptyShape;  ///< shape of a body without solid colliders
   Host host;
   std::vector<ColliderState*> members;         ///< every collider that belongs to it
   bool inWorld = false;
