@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <stdexcept>
 
+#include "backends/gl/detail/debug_line_pass.h"
 #include "backends/gl/detail/font.h"
 #include "backends/gl/detail/gl.h"
 #include "backends/gl/detail/primitive_meshes.h"
@@ -25,7 +26,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/debug/debug_console.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
@@ -317,6 +320,7 @@ struct GlRenderer::State {
   std::array<Mesh, 5> meshes;
   VertexArray flatVao;
   Buffer flatVbo;
+  DebugLinePass debugLines;
   std::unique_ptr<Font> font;
   struct Atlas {
     std::unique_ptr<BakedFont> baked;
@@ -507,8 +511,13 @@ void GlRenderer::Draw() {
   if (camera) s.DrawWorld(*camera);
   glViewport(0, 0, width, height);
   s.DrawUI(width, height);
+  // Debug lines go over the UI too: they are there to be seen.
+  if (auto* debug = camera ? eng->GetSubsystem<engine::DebugDraw>() : nullptr)
+    s.debugLines.Draw(*camera, debug->Lines(), width, height);
   glBindVertexArray(0);
   glUseProgram(0);
+  // The debug console goes over everything: in the shown frame and in screenshots alike.
+  engine::DebugConsole::DrawOverlay();
 }
 
 // [SECTION] world pass

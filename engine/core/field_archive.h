@@ -32,6 +32,11 @@ using Json = nlohmann::json;
 
 class Asset;
 class FieldArchive;
+class FieldVisitor;  // engine/core/field_metadata.h
+
+/// A type that annotates a field for tools (engine/core/field_metadata.h).
+template <class A>
+concept FieldAnnotationType = requires { typename A::FieldAnnotationTag; };
 
 /// A field that failed to load: wrong JSON type, unresolved reference, bad value.
 class FieldError : public std::runtime_error {
@@ -111,11 +116,19 @@ class FieldArchive {
     value = read;
   }
 
+  /// As the plain form, and hands the field's annotations to the visitor, if any; defined in
+  /// engine/core/field_metadata.h (include it to annotate).
+  template <class T, FieldAnnotationType A, FieldAnnotationType... More>
+  void operator()(const char* name, T& value, const A& first, const More&... more);
+  /// Tools that read annotations set a visitor for one pass over the fields; nullptr for none.
+  void SetVisitor(FieldVisitor* visitor) { visitor_ = visitor; }
+
  private:
   Mode mode_;
   Json* node_;
   RefResolver* resolver_;
   std::string context_;
+  FieldVisitor* visitor_ = nullptr;
 };
 
 namespace detail {
