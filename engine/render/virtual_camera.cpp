@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -94,10 +95,32 @@ bool VirtualCamera::IsLive(const VirtualCamera* cam) { return cam && cam->IsAliv
 CameraPose VirtualCamera::State() const {
   CameraPose pose{transform().Position(), transform().Rotation(), fieldOfView};
   const GameObject& go = gameObject();
-  if (auto* framing = go.GetComponent<CameraFraming>(); framing && framing->IsActiveAndEnabled() && follow)
-    pose.position = follow->Position() + framing->trackedObjectOffset - (pose.rotation * Vec3::Forward()) * framing->cameraDistance;
-  if (auto* aim = go.GetComponent<CameraAim>(); aim && aim->IsActiveAndEnabled() && lookAt) {
-    const Vec3 dir = lookAt->Position() + aim->trackedObjectOffset - pose.position;
+  auto usable = [](const Component* c) { return c && c->IsActiveAndEnabled(); };
+  // One position body drives the camera: framing first, then plain follow, then orbital follow.
+  if (follow) {
+    if (auto* framing = go.GetComponent<CameraFraming>(); usable(framing))
+      pose.position = follow->Position() + framing->trackedObjectOffset - (pose.rotation * Vec3::Forward()) * framing->cameraDistance;
+    else if (auto* plain = go.GetComponent<CameraFollow>(); usable(plain))
+      pose.position = follow->Position() + plain->followOffset;
+    else if (auto* orbit = go.GetComponent<CameraOrbitalFollow>(); usable(orbit))
+      pose.position = follow->Position() + Quat::Euler({0, orbit->heading, 0}) * orbit->followOffset;
+  }
+  // One aim body: the single-target aim when it has a target, else the group aim.
+  std::optional<Vec3> aimPoint;
+  if (auto* aim = go.GetComponent<CameraAim>(); usable(aim)) {
+    if (lookAt) aimPoint = lookAt->Position() + aim->trackedObjectOffset;
+  } else if (auto* group = go.GetComponent<CameraGroupAim>(); usable(group)) {
+    Vec3 sum;
+    int count = 0;
+    for (const auto& t : group->targets) {
+      if (!t) continue;
+      sum = sum + t->Position();
+      ++count;
+    }
+    if (count > 0) aimPoint = sum * (1.f / static_cast<float>(count)) + group->trackedObjectOffset;
+  }
+  if (aimPoint) {
+    const Vec3 dir = *aimPoint - pose.position;
     if (dir.SqrLength() > 1e-10f) pose.rotation = Quat::LookRotation(dir.Normalized());
   }
   if (auto* noise = go.GetComponent<CameraNoise>(); noise && noise->IsActiveAndEnabled()) {
@@ -117,6 +140,23 @@ void CameraFraming::Fields(FieldArchive& a) {
 
 void CameraAim::Fields(FieldArchive& a) {
   Component::Fields(a);
+  a("trackedObjectOffset", trackedObjectOffset);
+}
+
+void CameraFollow::Fields(FieldArchive& a) {
+  Component::Fields(a);
+  a("followOffset", followOffset);
+}
+
+void CameraOrbitalFollow::Fields(FieldArchive& a) {
+  Component::Fields(a);
+  a("followOffset", followOffset);
+  a("heading", heading);
+}
+
+void CameraGroupAim::Fields(FieldArchive& a) {
+  Component::Fields(a);
+  a("targets", targets);
   a("trackedObjectOffset", trackedObjectOffset);
 }
 

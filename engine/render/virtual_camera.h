@@ -4,7 +4,7 @@
 // brain on that camera, which blends from the previous pose to the new one.
 //
 // [SECTION] CameraPose, blend styles
-// [SECTION] VirtualCamera and its bodies (framing, aim, noise)
+// [SECTION] VirtualCamera and its bodies (framing or follow, aim or group aim, noise)
 // [SECTION] CameraBrain
 
 #include <cstdint>
@@ -63,7 +63,8 @@ class VirtualCamera : public Component {
   void SetPriority(int32_t p) { priority_ = p; }
   /// Field of view the real camera takes while this one drives it, in degrees.
   float fieldOfView = 60;
-  /// What the framing body follows; none keeps the transform's position.
+  /// What the position body (framing, plain or orbital follow) follows; none keeps the
+  /// transform's position.
   Ref<Transform> follow;
   /// What the aim body looks at; none keeps the transform's rotation.
   Ref<Transform> lookAt;
@@ -96,9 +97,38 @@ class CameraFraming : public Component {
   void Fields(FieldArchive& a) override;
 };
 
+/// Places the camera at the followed object's position plus `followOffset` (world axes),
+/// keeping its rotation. Used when the camera has no framing body.
+class CameraFollow : public Component {
+ public:
+  Vec3 followOffset{0, 0, -10};
+  void Fields(FieldArchive& a) override;
+};
+
+/// Places the camera on an orbit about the followed object: at its position plus `followOffset`
+/// turned by `heading` degrees about the world up axis. Used when the camera has neither a
+/// framing nor a plain follow body.
+class CameraOrbitalFollow : public Component {
+ public:
+  Vec3 followOffset{0, 0, -10};
+  /// Degrees about world up; positive turns the offset from +z towards +x.
+  float heading = 0;
+  void Fields(FieldArchive& a) override;
+};
+
 /// Turns the camera to look at the look-at object's position plus `trackedObjectOffset`.
 class CameraAim : public Component {
  public:
+  Vec3 trackedObjectOffset;
+  void Fields(FieldArchive& a) override;
+};
+
+/// Turns the camera to look at the mean position of the live `targets` plus
+/// `trackedObjectOffset`. Used when the camera has no single-target aim body; with no live
+/// target it keeps the rotation.
+class CameraGroupAim : public Component {
+ public:
+  std::vector<Ref<Transform>> targets;
   Vec3 trackedObjectOffset;
   void Fields(FieldArchive& a) override;
 };

@@ -133,6 +133,48 @@ TEST_F(VirtualCameraTest, FramingFollowsAndAimLooksAtTheirTargets) {
   EXPECT_TRUE(Approximately(camera->transform().Forward(), Vec3{0, -1, -1}.Normalized()));
 }
 
+TEST_F(VirtualCameraTest, FollowBodiesPlaceAndGroupAimTurnsTheCamera) {
+  GameObject* target = World().CreateObject("Target");
+  target->transform().SetPosition({2, 0, 5});
+  auto* v = MakeVcam("Follow", 10, {});
+  v->follow = &target->transform();
+  auto* orbit = v->gameObject().AddComponent<CameraOrbitalFollow>();
+  orbit->followOffset = {0, 3, -4};
+  orbit->heading = 90;  // -z turned towards -x
+  MakeBrain(BlendStyle::Cut, 0);
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {-2, 3, 5}));
+
+  // A plain follow body comes before the orbital one, a framing body before both.
+  auto* plain = v->gameObject().AddComponent<CameraFollow>();
+  plain->followOffset = {1, 2, 3};
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {3, 2, 8}));
+  auto* framing = v->gameObject().AddComponent<CameraFraming>();
+  framing->cameraDistance = 0;
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {2, 0, 5}));
+  framing->SetEnabled(false);
+  plain->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {-2, 3, 5}));
+
+  // The group aim looks at the mean of its live targets plus its offset.
+  GameObject* a = World().CreateObject("A");
+  GameObject* b = World().CreateObject("B");
+  a->transform().SetPosition({-4, 3, 5});
+  b->transform().SetPosition({-2, 3, 7});
+  auto* group = v->gameObject().AddComponent<CameraGroupAim>();
+  group->targets = {&a->transform(), &b->transform()};
+  group->trackedObjectOffset = {1, 0, 0};  // mean (-3, 3, 6) + offset: 1 ahead of the camera
+  Step();
+  EXPECT_TRUE(Approximately(camera->transform().Forward(), Vec3{0, 0, 1}));
+  engine::Destroy(*b);
+  Step();
+  Step();
+  EXPECT_TRUE(Approximately(camera->transform().Forward(), Vec3{-1, 0, 0}.Normalized()));  // a + offset = (-3, 3, 5)
+}
+
 TEST_F(VirtualCameraTest, NoiseMovesTheCameraOnlyWhileItsAmplitudeGainIsSet) {
   auto* v = MakeVcam("Shaky", 10, {0, 0, 0});
   auto* noise = v->gameObject().AddComponent<CameraNoise>();
