@@ -78,7 +78,10 @@ void Wexo::LateUpdate() {
 void Wexo::OnDestroy() {
   // The last word of a run: whatever is unconfirmed (including posts cut off by quitting)
   // is in the file for the next one.
-  if (!_duplicate) RequestQueueSystem::SaveQueues();
+  if (!_duplicate) {
+    RequestQueueSystem::SaveQueues();
+    WexoBase::SaveCounters();
+  }
 }
 
 void Wexo::OnApplicationFocus(bool hasFocus) {
@@ -97,6 +100,7 @@ void Wexo::OnApplicationFocus(bool hasFocus) {
     // When quitting, the write at destruction comes within the grace and sees the replies of
     // the last posts; writing a large queue twice would only lengthen the quit.
     if (!RequestQueueSystem::quitting) RequestQueueSystem::SaveQueues();
+    WexoBase::SaveCounters();
     return;
   }
   WexoLogger::Log("Focus Gained");

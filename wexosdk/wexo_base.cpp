@@ -42,23 +42,35 @@ std::string WithoutTrailingSlashes(std::string url) {
 
 // The counters are 32-bit preferences; past that range they continue, as decimal text, under
 // the key with ".wide" appended, so they only grow and never overflow.
-int64_t ConsumeCounter(const char* key, int32_t firstValue) {
-  const std::string wideKey = std::string(key) + ".wide";
+std::string WideKey(const char* key) { return std::string(key) + ".wide"; }
+
+int64_t ReadCounter(const char* key, int32_t firstValue) {
   int64_t value = detail::platform::GetInt(key, firstValue);
+  const std::string wideKey = WideKey(key);
   if (detail::platform::HasKey(wideKey)) {
     const std::string text = detail::platform::GetString(wideKey, "");
     int64_t wide = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
     if (ec == std::errc() && end == text.data() + text.size() && wide > value) value = wide;
   }
-  const int64_t next = value < std::numeric_limits<int64_t>::max() ? value + 1 : value;
-  if (next <= std::numeric_limits<int32_t>::max()) {
-    detail::platform::SetInt(key, static_cast<int32_t>(next));
+  return value;
+}
+
+void WriteCounter(const char* key, int64_t value) {
+  if (value <= std::numeric_limits<int32_t>::max()) {
+    detail::platform::SetInt(key, static_cast<int32_t>(value));
+    // A reserved mark past the 32-bit range may have gone to the wide key; the exact value
+    // replaces it there too, or the next run would read the mark and skip to it.
+    const std::string wideKey = WideKey(key);
+    if (detail::platform::HasKey(wideKey)) detail::platform::SetString(wideKey, std::to_string(value));
   } else {
     detail::platform::SetInt(key, std::numeric_limits<int32_t>::max());
-    detail::platform::SetString(wideKey, std::to_string(next));
+    detail::platform::SetString(WideKey(key), std::to_string(value));
   }
-  return value;
+}
+
+int64_t SaturatingAdd(int64_t value, int64_t step) {
+  return value <= std::numeric_limits<int64_t>::max() - step ? value + step : std::numeric_limits<int64_t>::max();
 }
 
 using RequestType = WexoRequest::RequestType;
@@ -128,9 +140,39 @@ const std::string& WexoBase::BaseUrl() {
 
 void WexoBase::SetBaseUrl(std::string url) { _baseUrlOverride = WithoutTrailingSlashes(std::move(url)); }
 
-int64_t WexoBase::Order() { return ConsumeCounter(kOrderKey, 1); }
+// The reserved mark is committed before a number below it is handed out: whatever a killed run
+// sent, the next run starts at or above the mark. One store write per ORDER_RESERVE payloads
+// instead of one per payload.
+int64_t WexoBase::Consume(HeldCounter& counter, const char* key, int32_t firstValue, int64_t reserve) {
+  const uint64_t store = detail::platform::PreferencesSerial();
+  if (counter.store != store || store == 0) {
+    counter.store = store;
+    counter.next = counter.reserved = ReadCounter(key, firstValue);
+  }
+  if (counter.next >= counter.reserved) {
+    counter.reserved = SaturatingAdd(counter.next, reserve);
+    WriteCounter(key, counter.reserved);
+  }
+  const int64_t value = counter.next;
+  counter.next = SaturatingAdd(counter.next, 1);
+  return value;
+}
 
-int64_t WexoBase::SessionNumber() { return ConsumeCounter(kSessionNumberKey, 0); }
+int64_t WexoBase::Order() { return Consume(_order, kOrderKey, 1, ORDER_RESERVE); }
+
+int64_t WexoBase::SessionNumber() {
+  // Rare (once per focus gain): written through, nothing held.
+  HeldCounter once{};
+  return Consume(once, kSessionNumberKey, 0, 1);
+}
+
+void WexoBase::SaveCounters() {
+  if (_order.store == 0 || _order.store != detail::platform::PreferencesSerial()) return;
+  if (_order.next < _order.reserved) {
+    WriteCounter(kOrderKey, _order.next);
+    _order.reserved = _order.next;
+  }
+}
 
 DataModels::SessionData& WexoBase::CurrentSession() {
   if (!_currentSession) _currentSession = DataModels::SessionData::CreateSessionData();
@@ -259,6 +301,8 @@ void WexoBase::HandleMonitoringData(LevelEvent eventType) {
 }
 
 void WexoBase::Reset() {
+  SaveCounters();
+  _order = {};
   ConsentStatus = "NotDetermined";
   _InitResponse.reset();
   _UserResponse.reset();

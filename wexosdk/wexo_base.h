@@ -54,10 +54,17 @@ class WexoBase {
   /// Overrides the base address for this run (trailing "/" dropped); empty text undoes it.
   static void SetBaseUrl(std::string url);
 
-  /// Next payload order number (1 on a fresh install); every call consumes one.
+  /// Next payload order number (1 on a fresh install); every call consumes one. Counted in
+  /// memory: the store holds a mark ORDER_RESERVE ahead, written before any number below it is
+  /// handed out, so a killed run never repeats a number (it may skip up to ORDER_RESERVE - 1).
   static int64_t Order();
-  /// Next session number (0 on a fresh install); every call consumes one.
+  /// Next session number (0 on a fresh install); every call consumes one, written through.
   static int64_t SessionNumber();
+  /// Order numbers reserved in the store per write.
+  static constexpr int64_t ORDER_RESERVE = 64;
+  /// Writes the exact next order number in place of the reserved mark, so that a cleanly ended
+  /// run leaves no gap. Safe to call at any time; the SDK calls it on focus loss and at its end.
+  static void SaveCounters();
 
   /// Consent status written into every payload; replaced by the device bridge's report.
   static inline std::string ConsentStatus = "NotDetermined";
@@ -104,11 +111,22 @@ class WexoBase {
   static void HandleMonitoringData(LevelEvent eventType);
 
   /// Forgets this run's state (consent, responses, session, cached settings); the persistent
-  /// counters stay. For a fresh start of the SDK, such as between tests.
+  /// counters stay (saved first, as SaveCounters does). For a fresh start of the SDK, such as
+  /// between tests.
   static void Reset();
 
  private:
   static void LoadSettings();
+
+  /// A counter held in memory for one preferences store: `next` is handed out next, and the
+  /// store already holds `reserved` (>= next), so no number below it can be handed out twice.
+  struct HeldCounter {
+    uint64_t store;  ///< the store's serial; 0: nothing held
+    int64_t next;
+    int64_t reserved;
+  };
+  static int64_t Consume(HeldCounter& counter, const char* key, int32_t firstValue, int64_t reserve);
+  static inline HeldCounter _order{};
 
   static inline std::string _appID;
   static inline std::string _appSecret;

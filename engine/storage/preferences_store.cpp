@@ -35,6 +35,12 @@ std::string MoveAside(const std::filesystem::path& file) {
   return aside.string();
 }
 
+// Serials only need to be unique within the process; stores live on the main thread.
+std::uint64_t NextSerial() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 std::optional<detail::PrefValue> FindReporting(detail::PrefsDatabase* db, std::string_view key,
                                                const StorageErrorSink& sink) {
   if (db == nullptr) return {};
@@ -47,7 +53,7 @@ std::optional<detail::PrefValue> FindReporting(detail::PrefsDatabase* db, std::s
 }  // namespace
 
 PreferencesStore::PreferencesStore(std::filesystem::path file, StorageErrorSink sink)
-    : file_(std::move(file)), sink_(std::move(sink)) {
+    : file_(std::move(file)), sink_(std::move(sink)), serial_(NextSerial()) {
   if (file_.empty()) {
     std::string error;
     db_ = detail::PrefsDatabase::OpenMemory(nullptr, error);

@@ -66,6 +66,9 @@ class PreferencesStore {
   bool IsPersistent() const noexcept { return persistent_; }
   /// The file given at construction.
   const std::filesystem::path& FilePath() const noexcept { return file_; }
+  /// A number no other store of this process has had (never 0): lets a caller that keeps values
+  /// of the bound store in memory tell a new store from an old one at a reused address.
+  std::uint64_t Serial() const noexcept { return serial_; }
 
  private:
   template <class Op>
@@ -79,6 +82,7 @@ class PreferencesStore {
   StorageErrorSink sink_;
   std::unique_ptr<detail::PrefsDatabase> db_;
   bool persistent_ = false;
+  std::uint64_t serial_;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 // The SDK's static context, payload builders and request addresses.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "tests/engine/storage/storage_test_support.h"
 #include "tests/wexosdk/wexo_fixture.h"
 #include "wexosdk/datamodels/base_data.h"
 #include "wexosdk/datamodels/json_serializer.h"
@@ -15,6 +18,7 @@
 #include "engine/scene/resources.h"
 #include "engine/storage/files.h"
 #include "engine/storage/player_prefs.h"
+#include "wexosdk/wexo.h"
 #include "wexosdk/wexo_base.h"
 #include "wexosdk/wexo_request.h"
 
@@ -32,8 +36,80 @@ TEST_F(Counters, FreshStoreStartsOrderAtOneAndSessionsAtZero) {
   EXPECT_EQ(WexoBase::Order(), 2);
   EXPECT_EQ(WexoBase::SessionNumber(), 0);
   EXPECT_EQ(WexoBase::SessionNumber(), 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_ORDER", 0), 3);
+  // The order counter's mark runs ahead of what was handed out; sessions are written through.
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_ORDER", 0), 1 + WexoBase::ORDER_RESERVE);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_SESSION_NUM", 0), 2);
+  WexoBase::SaveCounters();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_ORDER", 0), 3) << "a clean end leaves no gap";
+  EXPECT_EQ(WexoBase::Order(), 3);
+}
+
+// The mark is written again exactly when the numbers reserved run out, and never lags them.
+TEST_F(Counters, OrderMarkStaysAheadOfEveryNumberHandedOut) {
+  int64_t last = 0;
+  for (int64_t i = 1; i <= 3 * WexoBase::ORDER_RESERVE + 1; ++i) {
+    last = WexoBase::Order();
+    ASSERT_EQ(last, i);
+    ASSERT_GT(engine::PlayerPrefs::GetInt("WEXO_ORDER", 0), last) << "after number " << i;
+  }
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("WEXO_ORDER", 0), last + WexoBase::ORDER_RESERVE);
+}
+
+// What a new run's engine sees after the last one ended in its own process.
+int64_t NextOrderInFolder(const std::filesystem::path& folder) {
+  WexoBase::Reset();
+  engine::Engine engine(wexo_test::TestEngineConfig(folder));
+  const int64_t next = WexoBase::Order();
+  WexoBase::Reset();
+  return next;
+}
+
+// A run killed with SIGKILL after building payloads: the next run's numbers start above every
+// number the killed run handed out (no payload order repeats), and the other preferences it
+// committed are all there.
+TEST(CountersAcrossRuns, KilledRunNeverRepeatsAnOrderAndKeepsItsCommittedPreferences) {
+  for (const int payloads : {1, int{WexoBase::ORDER_RESERVE} - 1, int{WexoBase::ORDER_RESERVE},
+                             int{WexoBase::ORDER_RESERVE} + 1, 3 * int{WexoBase::ORDER_RESERVE} + 5}) {
+    SCOPED_TRACE(std::to_string(payloads) + " payloads before the kill");
+    wexo_test::TempFolder folder;
+    const std::filesystem::path path = folder.Path();
+    const int status = storage_test::RunInChild([&path, payloads] {
+      WexoBase::Reset();
+      engine::Engine engine(wexo_test::TestEngineConfig(path));
+      int64_t last = 0;
+      for (int i = 0; i < payloads; ++i) {
+        BaseData payload;
+        payload.CreateBaseData(1);
+        last = payload.order;
+      }
+      if (last != payloads) return 2;
+      engine::PlayerPrefs::SetInt("ReachedLevel", 7);
+      engine::PlayerPrefs::SetString("User_Journey-Latest_Report", "Journey_3_Completed");
+      std::raise(SIGKILL);
+      return 3;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_GT(NextOrderInFolder(path), payloads);
+    engine::Engine engine(wexo_test::TestEngineConfig(path));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ReachedLevel"), 7);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("User_Journey-Latest_Report"), "Journey_3_Completed");
+  }
+}
+
+// A run that ends cleanly (the SDK's object destroyed with its scene) leaves no gap.
+TEST(CountersAcrossRuns, CleanEndContinuesWithTheNextNumber) {
+  wexo_test::TempFolder folder;
+  WexoBase::Reset();
+  {
+    engine::Engine engine(wexo_test::TestEngineConfig(folder.Path()));
+    auto* sdk = engine.world().CreateObject(Wexo::OBJECT_NAME)->AddComponent<Wexo>();
+    sdk->initManually = true;
+    engine.Step();
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(WexoBase::Order(), i);
+  }
+  // No Reset in between: the SDK's own end saved the counter.
+  EXPECT_EQ(NextOrderInFolder(folder.Path()), 6);
 }
 
 TEST_F(Counters, StoredCountersContinueAcrossRuns) {

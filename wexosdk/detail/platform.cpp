@@ -28,6 +28,10 @@ std::string GetString(const std::string& key, const std::string& defaultValue) {
 }
 void SetString(const std::string& key, const std::string& value) { engine::PlayerPrefs::SetString(key, value); }
 bool HasKey(const std::string& key) { return engine::PlayerPrefs::HasKey(key); }
+uint64_t PreferencesSerial() {
+  const engine::PreferencesStore* store = engine::PlayerPrefs::Bound();
+  return store ? store->Serial() : 0;
+}
 
 std::optional<std::string> ReadDataFile(const std::string& name) { return engine::Files::ReadAllText(name); }
 

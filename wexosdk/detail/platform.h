@@ -22,6 +22,8 @@ void SetInt(const std::string& key, int32_t value);
 std::string GetString(const std::string& key, const std::string& defaultValue);
 void SetString(const std::string& key, const std::string& value);
 bool HasKey(const std::string& key);
+/// Identifies the bound preferences store (PreferencesStore::Serial); 0 when none is bound.
+uint64_t PreferencesSerial();
 
 /// Whole text of a file in the persistent data folder; absent when missing or unreadable.
 std::optional<std::string> ReadDataFile(const std::string& name);
