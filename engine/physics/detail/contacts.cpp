@@ -23,6 +23,7 @@ constexpr float kBeginDistance = 0.001f;
 
 const Host* HostOf(const btCollisionObject* obj) { return static_cast<const Host*>(obj->getUserPointer()); }
 
+// Appends the manifold's points to `out`, seen from collider `a`.
 void AppendContacts(const btPersistentManifold& m, const ColliderState& a, std::vector<RawContact>& out) {
   const Host* h0 = HostOf(m.getBody0());
   bool aIsBody0 = h0 && h0->Part(m.getContactPoint(0).m_index0) == &a;
@@ -44,10 +45,13 @@ void AppendContacts(const btPersistentManifold& m, const ColliderState& a, std::
   }
 }
 
-// Collects every trigger pair a moving collider's shape meets along its motion.
+// Collects every trigger pair a moving collider's shape meets along its motion into `hits`
+// (cleared first; kept by the world so that sweeps allocate nothing once it has grown).
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
  public:
-  SweepCallback(const WorldImpl& world, const ColliderState& self) : world_(world), self_(self) {
+  SweepCallback(const WorldImpl& world, const ColliderState& self, std::vector<ColliderState*>& hits)
+      : hits(hits), world_(world), self_(self) {
+    hits.clear();
     m_collisionFilterGroup = static_cast<int>(1u << self.layer);
     m_collisionFilterMask = static_cast<int>(world.LayerMask(self.layer));
   }
@@ -67,7 +71,7 @@ class SweepCallback : public btCollisionWorld::ConvexResultCallback {
     // Keep the fraction at 1: every trigger along the way is wanted, not only the first.
     return m_closestHitFraction;
   }
-  std::vector<ColliderState*> hits;
+  std::vector<ColliderState*>& hits;
 
  private:
   const WorldImpl& world_;
@@ -79,14 +83,24 @@ std::string Describe(const char* what, const Component& c) {
   return std::string(what) + " of " + type + " on '" + c.gameObject().Name() + "'";
 }
 
-// Calls `call` on every enabled component of `go`; an exception is logged and the others go on.
+}  // namespace
+
 template <class F>
-void NotifyObject(GameObject& go, const char* what, F&& call) {
-  std::vector<Ref<Component>> list;
-  list.reserve(go.Components().size());
+void WorldImpl::NotifyObject(GameObject& go, const char* what, F&& call) {
+  // The components are held weakly while callbacks run (one may destroy another). A callback may
+  // cause a nested notification: it appends its own list past ours and cuts it off again, so
+  // indexes stay valid where references into the buffer would not.
+  std::vector<Ref<Component>>& list = notifyScratch_;
+  const size_t begin = list.size();
   for (const auto& c : go.Components()) list.emplace_back(c.get());
-  for (auto& r : list) {
-    Component* c = r.Get();
+  const size_t end = list.size();
+  struct Trim {
+    std::vector<Ref<Component>>& list;
+    size_t begin;
+    ~Trim() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(begin), list.end()); }
+  } trim{list, begin};
+  for (size_t i = begin; i < end; ++i) {
+    Component* c = list[i].Get();
     if (!c || !c->Enabled()) continue;
     try {
       call(*c);
@@ -97,8 +111,6 @@ void NotifyObject(GameObject& go, const char* what, F&& call) {
     }
   }
 }
-
-}  // namespace
 
 // ---- [SECTION] Step and write-back --------------------------------------------------------------
 
@@ -113,10 +125,15 @@ void WorldImpl::Step(float dt) {
   for (auto& b : bodies_)
     if (b->rb->IsKinematic()) b->stepVelocity = b->body->getLinearVelocity();
   WriteBack();
-  std::vector<PendingEvent> events;
-  events.swap(pendingExits_);
+  // The kept buffers keep their capacity: steady steps allocate nothing.
+  std::vector<PendingEvent>& events = events_;
+  events.clear();
+  contacts_.clear();
+  for (PendingEvent& e : pendingExits_) events.push_back(std::move(e));
+  pendingExits_.clear();
   CollectTouching(events);
   Deliver(events);
+  events.clear();
 }
 
 void WorldImpl::WriteBack() {
@@ -213,7 +230,8 @@ void WorldImpl::CollectTouching(std::vector<PendingEvent>& events) {
     newManifolds_.push_back({key, m});
   }
 
-  std::vector<std::pair<ColliderState*, ColliderState*>> through;
+  std::vector<std::pair<ColliderState*, ColliderState*>>& through = through_;
+  through.clear();
   SweepMovers(through);
 
   for (uint64_t key : newPairs_) {
@@ -224,9 +242,12 @@ void WorldImpl::CollectTouching(std::vector<PendingEvent>& events) {
     e.kind = p.trigger ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::CollisionEnter;
     e.a = SideOf(*p.a);
     e.b = SideOf(*p.b);
-    if (!p.trigger)
+    if (!p.trigger) {
+      e.contactsBegin = static_cast<uint32_t>(contacts_.size());
       for (const auto& [k, m] : newManifolds_)
-        if (k == key) AppendContacts(*m, *p.a, e.contacts);
+        if (k == key) AppendContacts(*m, *p.a, contacts_);
+      e.contactsCount = static_cast<uint32_t>(contacts_.size()) - e.contactsBegin;
+    }
     events.push_back(std::move(e));
   }
   for (auto& [x, y] : through) {
@@ -278,7 +299,7 @@ void WorldImpl::SweepMovers(std::vector<std::pair<ColliderState*, ColliderState*
       btTransform from = b.prevDetect * m->local;
       btTransform to = b.lastDetect * m->local;
       if ((to.getOrigin() - from.getOrigin()).length() <= m->minExtent) continue;
-      SweepCallback cb(*this, *m);
+      SweepCallback cb(*this, *m, sweepHits_);
       world_->convexSweepTest(m->shape.get(), from, to, cb, 0);
       for (ColliderState* other : cb.hits) {
         if (pairs_.count(Key(*m, *other))) continue;  // touching now or at the step before
@@ -309,6 +330,7 @@ void WorldImpl::Deliver(std::vector<PendingEvent>& events) {
 void WorldImpl::HoldForSurvivor(const PendingEvent& e, Collider& dying) {
   HeldExit h;
   h.event = e;
+  h.event.contactsCount = 0;  // only ends are held, and they carry no points
   h.toA = e.a.collider.Get() != &dying;
   h.gone = &dying;
   held_.push_back(std::move(h));
@@ -331,12 +353,22 @@ void WorldImpl::DeliverSide(PendingEvent& e, bool toA, Collider* gone) {
 
   Collision collision;
   const bool contact = e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit;
+  // The points go out in the world's kept buffer and come back after the callbacks.
+  struct Lend {
+    std::vector<ContactPoint>& home;
+    std::vector<ContactPoint>& lent;
+    Lend(std::vector<ContactPoint>& h, std::vector<ContactPoint>& l) : home(h), lent(l) { lent.swap(home); }
+    ~Lend() {
+      lent.clear();
+      if (home.capacity() < lent.capacity()) home.swap(lent);
+    }
+  } lend(contactPoints_, collision.contacts);
   if (contact) {
     collision.collider = otherCollider();
     collision.rigidbody = other.body.Get();
     collision.relativeVelocity = other.velocity - self.velocity;
-    collision.contacts.reserve(e.contacts.size());
-    for (const RawContact& rc : e.contacts) {
+    for (uint32_t i = 0; i < e.contactsCount; ++i) {
+      const RawContact& rc = contacts_[e.contactsBegin + i];
       ContactPoint cp;
       cp.point = toA ? rc.pointA : rc.pointB;
       cp.otherPoint = toA ? rc.pointB : rc.pointA;

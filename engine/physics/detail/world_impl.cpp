@@ -237,10 +237,9 @@ void WorldImpl::Detach(Rigidbody& rb) {
 }
 
 void WorldImpl::BodyChanged(BodyState& b, bool kinematicChanged) {
-  if (kinematicChanged) {
-    RemoveBodyFromWorld(b);
-    b.topologyDirty = true;
-  }
+  // A built body switches in place: taking it out of Bullet and back would drop its broadphase
+  // proxy and contact manifolds and make new ones, on every pick-up and release of a piece.
+  if (kinematicChanged && b.everBuilt && !b.topologyDirty) ApplyKind(b, b.builtKinematic != b.rb->IsKinematic());
   b.propsDirty = true;
   // Mass and damping apply at once, so that an impulse right after SetMass uses the new mass.
   if (!b.rb->IsKinematic() && !b.topologyDirty) ApplyBodyProperties(b, lastStep_);
@@ -416,7 +415,8 @@ void WorldImpl::RebuildBody(BodyState& b) {
   btRigidBody& body = *b.body;
   Rigidbody& rb = *b.rb;
 
-  std::vector<ColliderState*> solids;
+  std::vector<ColliderState*>& solids = solids_;
+  solids.clear();
   for (ColliderState* m : b.members) {
     m->childIndex = -1;
     if (!m->trigger && m->shape) solids.push_back(m);
@@ -441,18 +441,31 @@ void WorldImpl::RebuildBody(BodyState& b) {
   body.setCollisionShape(shape);
 
   uint32_t group = 0, mask = 0;
-  float minExtent = std::numeric_limits<float>::max();
   for (ColliderState* s : solids) {
     group |= Group(s->layer);
     mask |= masks_[s->layer];
-    minExtent = std::min(minExtent, s->minExtent);
   }
+  ApplyKind(b, b.everBuilt && b.builtKinematic != rb.IsKinematic());
+  solids.clear();
+  b.everBuilt = true;
+  world_->addRigidBody(&body, static_cast<int>(group), static_cast<int>(mask));
+  b.inWorld = true;
+  b.topologyDirty = false;
+}
 
-  bool kinematic = rb.IsKinematic();
-  bool switched = b.everBuilt && b.builtKinematic != kinematic;
+void WorldImpl::ApplyKind(BodyState& b, bool switched) {
+  btRigidBody& body = *b.body;
+  const bool kinematic = b.rb->IsKinematic();
+  bool solid = false;
+  float minExtent = std::numeric_limits<float>::max();
+  for (ColliderState* m : b.members) {
+    if (m->trigger || !m->shape) continue;
+    solid = true;
+    minExtent = std::min(minExtent, m->minExtent);
+  }
   int flags = body.getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (!solid) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (switched) {
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
@@ -469,7 +482,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
   } else {
     body.setCollisionFlags(flags);
     ApplyBodyProperties(b, lastStep_);
-    if (!solids.empty()) {
+    if (solid) {
       body.setCcdMotionThreshold(minExtent * 0.5f);
       body.setCcdSweptSphereRadius(minExtent * 0.2f);
     } else {
@@ -479,10 +492,6 @@ void WorldImpl::RebuildBody(BodyState& b) {
     body.activate(true);
   }
   b.builtKinematic = kinematic;
-  b.everBuilt = true;
-  world_->addRigidBody(&body, static_cast<int>(group), static_cast<int>(mask));
-  b.inWorld = true;
-  b.topologyDirty = false;
 }
 
 // ---- [SECTION] Sync -----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -130,7 +131,9 @@ struct PendingEvent {
   enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
   Kind kind = Kind::TriggerEnter;
   EventSide a, b;
-  std::vector<RawContact> contacts;
+  // The contact points of a begin, a range of WorldImpl::contacts_ (valid during this step's
+  // delivery; ends carry none, so held exits never point into it).
+  uint32_t contactsBegin = 0, contactsCount = 0;
 };
 
 /// A collider pair touching at the last step; a < b by id.
@@ -194,6 +197,8 @@ class WorldImpl {
   void AddOwnObject(ColliderState& s);
   void RemoveBodyFromWorld(BodyState& b);
   void RebuildBody(BodyState& b);
+  /// Sets a built body's flags, mass and sleeping for its kinematic flag, in place.
+  void ApplyKind(BodyState& b, bool switched);
   void ApplyBodyProperties(BodyState& b, float dt);
   void WakeAround(const btVector3& min, const btVector3& max);
   int PlaceCollider(ColliderState& s, const btTransform* bodyPose);
@@ -209,6 +214,9 @@ class WorldImpl {
   void SweepMovers(std::vector<std::pair<ColliderState*, ColliderState*>>& passThrough);
   EventSide SideOf(ColliderState& s) const;
   void Deliver(std::vector<PendingEvent>& events);
+  /// Calls `call` on every enabled component of `go`; an exception is logged and the others go on.
+  template <class F>
+  void NotifyObject(GameObject& go, const char* what, F&& call);
   /// Delivers to one side (both the collider's object and its body's object).
   /// `gone` is the other side's collider when it was destroyed (dead, its memory kept until the sweep ends).
   void DeliverSide(PendingEvent& e, bool toA, Collider* gone = nullptr);
@@ -242,7 +250,10 @@ class WorldImpl {
   bool queriesHitTriggers_ = true;
 
   uint64_t step_ = 0;
-  std::unordered_map<uint64_t, TouchingPair> pairs_;
+  // Pair nodes come from a pool that keeps freed nodes: pairs begin and end all the time, and a
+  // steady step must not allocate. Declared before the map, which returns its nodes to it.
+  std::pmr::unsynchronized_pool_resource pairNodes_;
+  std::pmr::unordered_map<uint64_t, TouchingPair> pairs_{&pairNodes_};
   std::vector<PendingEvent> pendingExits_;  ///< pairs ended by switching off, delivered at the next step
   std::vector<std::unique_ptr<btCollisionShape>> retired_;  ///< shapes Bullet may still point at until the next sync
   // The events being delivered, so that destroying a collider mid-delivery can settle its events.
@@ -256,10 +267,19 @@ class WorldImpl {
   };
   std::vector<HeldExit> held_;
   size_t deliveringIndex_ = 0;
-  // Scratch reused every step.
+  // Scratch reused every step, so that a steady step allocates nothing once they have grown.
   std::vector<uint64_t> newPairs_;
   std::vector<std::pair<uint64_t, const btPersistentManifold*>> newManifolds_;
   std::vector<uint64_t> ended_;
+  std::vector<PendingEvent> events_;               ///< this step's events (a step is never re-entered)
+  std::vector<RawContact> contacts_;               ///< contact points of this step's begins
+  std::vector<std::pair<ColliderState*, ColliderState*>> through_;  ///< pass-throughs of this step
+  std::vector<ColliderState*> sweepHits_;
+  std::vector<ColliderState*> solids_;             ///< RebuildBody's solid members
+  // Components being notified; a nested notification works on the tail it appends.
+  std::vector<Ref<Component>> notifyScratch_;
+  // Contact points handed to callbacks; taken out while in use, so a nested delivery makes its own.
+  std::vector<ContactPoint> contactPoints_;
 };
 
 }  // namespace engine::physics::detail
