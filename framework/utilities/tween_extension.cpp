@@ -1,8 +1,12 @@
 #include "framework/utilities/tween_extension.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/blend_shapes.h"
+#include "engine/render/virtual_camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/graphic.h"
 
@@ -40,4 +44,52 @@ engine::Sequence TweenExtension::DOFancyJump(engine::Transform& transform, Vec3 
   // Appended after everything above, that is from 0.9 + duration.
   seq.Append(scale(startScale, 0.3f));
   return seq.SetTarget(transform.gameObject());
+}
+
+namespace {
+
+// A tween of one Vec3 field of a component, from the value it holds now; the component is the
+// target, so the tween ends with it and never writes to it afterwards.
+template <class C>
+engine::Tween OffsetTween(C& body, Vec3 C::*field, Vec3 endValue, float duration) {
+  const Vec3 start = body.*field;
+  return Tweens::To([start] { return start; }, [b = &body, field](Vec3 v) { b->*field = v; }, endValue, duration).SetTarget(body);
+}
+
+}  // namespace
+
+engine::Tween TweenExtension::DOBlendShape(engine::BlendShapes& renderer, int index, float target, float duration) {
+  if (!renderer.HasBlendShape(index)) {
+    engine::Log::Write(engine::LogType::Error, "DOBlendShape: no blend shape " + std::to_string(index), renderer.gameObject().Name());
+    return {};
+  }
+  const float start = renderer.GetBlendShapeWeight(index);
+  return Tweens::To([start] { return start; }, [r = &renderer, index](float w) { r->SetBlendShapeWeight(index, w); }, target,
+                    duration)
+      .SetTarget(renderer);
+}
+
+engine::Tween TweenExtension::DOBlendShape(engine::BlendShapes& renderer, int index, float from, float target, float duration) {
+  if (renderer.HasBlendShape(index)) renderer.SetBlendShapeWeight(index, from);
+  return DOBlendShape(renderer, index, target, duration);
+}
+
+engine::Tween TweenExtension::DOCameraOffSet(engine::CameraFraming& vCam, Vec3 endValue, float duration) {
+  return OffsetTween(vCam, &engine::CameraFraming::trackedObjectOffset, endValue, duration);
+}
+
+engine::Tween TweenExtension::DOCameraOffSet(engine::CameraFollow& vCam, Vec3 endValue, float duration) {
+  return OffsetTween(vCam, &engine::CameraFollow::followOffset, endValue, duration);
+}
+
+engine::Tween TweenExtension::DOCameraOffSet(engine::CameraOrbitalFollow& vCam, Vec3 endValue, float duration) {
+  return OffsetTween(vCam, &engine::CameraOrbitalFollow::followOffset, endValue, duration);
+}
+
+engine::Tween TweenExtension::DOCameraAimOffSet(engine::CameraAim& vCam, Vec3 endValue, float duration) {
+  return OffsetTween(vCam, &engine::CameraAim::trackedObjectOffset, endValue, duration);
+}
+
+engine::Tween TweenExtension::DOCameraAimOffSet(engine::CameraGroupAim& vCam, Vec3 endValue, float duration) {
+  return OffsetTween(vCam, &engine::CameraGroupAim::trackedObjectOffset, endValue, duration);
 }
