@@ -4,6 +4,7 @@
 #include "framework/utilities/billboard_ui.h"
 #include "framework/utilities/camera_manager.h"
 #include "framework/utilities/camera_shake.h"
+#include "framework/utilities/camera_switch_probe.h"
 #include "framework/utilities/game_event_sample.h"
 #include "framework/utilities/game_events.h"
 #include "framework/utilities/object_pooler.h"
@@ -21,6 +22,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<SelfDestroy>("SelfDestroy");
   registry.Add<TimerManager>("TimerManager");
   registry.Add<CameraControl::CameraManager>("CameraManager");
+  registry.Add<CameraControl::CameraSwitchProbe>("CameraSwitchProbe");
   registry.Add<CameraShake>("CameraShake");
   registry.Add<BillboardUI>("BillboardUI");
   namespace Listeners = QarvVantle::GameEvents::Scripts::Listeners;
