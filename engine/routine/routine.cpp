@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/routine/detail/frame_pool.h"
 
 namespace engine {
 
@@ -26,6 +27,13 @@ Routine::~Routine() {
 bool RoutineHandle::IsRunning() const { return state_ && state_->IsRunning(); }
 
 namespace detail {
+
+void* AllocateRoutineFrame(std::size_t size) {
+  Engine* e = Engine::TryCurrent();
+  return FramePool::Allocate(e ? &e->Routines().Frames() : nullptr, size);
+}
+
+void FreeRoutineFrame(void* p) noexcept { FramePool::Free(p); }
 
 double ScaledNow() { return Time::GameTime(); }
 double RealNow() { return Time::RealtimeSinceStartup(); }
@@ -68,6 +76,8 @@ bool RoutineHandle::Awaiter::await_suspend(Routine::Handle h) {
   return true;
 }
 
+RoutineScheduler::RoutineScheduler() : frames_(new detail::FramePool()) {}
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& s : live_) {
     s->stopped = true;
@@ -76,11 +86,13 @@ RoutineScheduler::~RoutineScheduler() {
       s->handle = {};
     }
   }
+  live_.clear();  // the states go back to the pool before it closes
+  frames_->Close();
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!routine.Valid()) return {};
-  auto s = std::make_shared<detail::RoutineState>();
+  auto s = std::allocate_shared<detail::RoutineState>(detail::FrameAllocator<detail::RoutineState>(frames_));
   s->handle = routine.Release();
   s->handle.promise().state = s.get();
   s->scheduler = this;

@@ -18,6 +18,7 @@
 // memory. Configuring with g++ 12 or older stops with an error (cmake/compiler_check.cmake).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -41,6 +42,11 @@ class WaitObject {
 
 namespace detail {
 struct RoutineState;
+class FramePool;
+/// Memory for a coroutine frame: from the running engine's routine scheduler, kept for reuse.
+void* AllocateRoutineFrame(std::size_t size);
+/// Gives a frame's memory back (safe after its scheduler has gone).
+void FreeRoutineFrame(void* p) noexcept;
 }
 
 /// The return type of a routine coroutine. Move-only; does nothing until started.
@@ -49,6 +55,10 @@ class Routine {
   struct promise_type {
     detail::RoutineState* state = nullptr;
     std::exception_ptr error;
+    // Frames come from the scheduler's recycling pool: a routine start allocates nothing in
+    // steady play.
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+    static void operator delete(void* p) noexcept { detail::FreeRoutineFrame(p); }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -200,7 +210,7 @@ struct RoutineState {
 
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler();
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -215,12 +225,16 @@ class RoutineScheduler {
   void ResumeDue();
   /// Routines alive (started and not ended).
   size_t Count() const;
+  /// The pool that this scheduler's coroutine frames and routine states come from.
+  detail::FramePool& Frames() { return *frames_; }
 
  private:
   void Resume(detail::RoutineState& s);
   void Finish(detail::RoutineState& s);
   void ResumeWaitersOf(detail::RoutineState& ended);
   bool Due(detail::RoutineState& s);
+  // Closed (not deleted) by the destructor: frames still held elsewhere free into it later.
+  detail::FramePool* frames_;
   std::vector<std::shared_ptr<detail::RoutineState>> live_;
   bool compactPending_ = false;
 };
