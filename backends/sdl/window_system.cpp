@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/time.h"
+#include "engine/debug/debug_console.h"
 #include "engine/input/input.h"
 
 namespace backends::sdl {
@@ -58,6 +59,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
         default: return;
       }
     default:
+      // The debug console sees input first; what it takes never reaches the game.
+      if (engine::DebugConsole::OverlayTakesEvent(&e)) return;
       if (auto input = translator_.Translate(e, window_.WindowSize(), window_.DrawableSize()))
         pending_.push_back(*input);
   }
