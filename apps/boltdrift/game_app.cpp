@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/imgui/imgui_console.h"
 #include "backends/sdl/audio_device.h"
 #include "backends/sdl/window.h"
 #include "backends/sdl/window_system.h"
@@ -12,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/debug/debug_console.h"
 #include "engine/input/input.h"
 #include "engine/input/input_source.h"
 #include "engine/scene/scene_manager.h"
@@ -19,6 +21,7 @@
 #include "game/autoplay/input_recorder.h"
 #include "game/autoplay/level_progress.h"
 #include "game/board/check_boards.h"
+#include "qa/debug_console/debug_lines.h"
 #include "wexosdk/wexo_base.h"
 
 namespace boltdrift {
@@ -55,6 +58,17 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   if (!o.collector.empty()) WexoSDK::WexoBase::SetBaseUrl(o.collector);
   InstallModules(eng, o.refuseConsent ? partners::wexo_controller::ConsentAnswerPolicy::Refuse
                                       : partners::wexo_controller::ConsentAnswerPolicy::Accept);
+  // Debug lines are checked before the game runs: one the console cannot take stops the run as a
+  // bad option value does. The good ones run once the level is being played.
+  qa::debug_console::DebugLines* debugLines = nullptr;
+  if (!o.debugLines.empty()) {
+    debugLines = &qa::debug_console::DebugLines::Install(eng, o.debugLines);
+    if (std::string refused = debugLines->FirstRefusal(); !refused.empty()) {
+      std::cerr << "boltdrift: --debug " << refused << "\n";
+      engine::Log::SetFile("");
+      return 2;
+    }
+  }
   if (!o.script.empty()) {
     std::string err;
     auto source = engine::input::LoadInputScript(o.script, &err);
@@ -91,6 +105,17 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
     }
     backends::sdl::InstallAudio();
   }
+  // The windowed debug console (F1); --console opens it at once.
+  std::unique_ptr<backends::imgui::ImGuiConsole> console;
+  if (renderer) {
+    std::string consoleError;
+    console = backends::imgui::ImGuiConsole::Create(eng, window->Handle(), &consoleError);
+    if (!console) engine::Log::Warning("No debug console: " + consoleError);
+  }
+  if (o.console) {
+    if (console) engine::DebugConsole::Install(eng).SetOpen(true);
+    else engine::Log::Warning("--console needs a window: the debug console stays closed");
+  }
 
   std::string err;
   // A quit signal that stopped the load is a quit (exit 0 below), not a broken scene.
@@ -119,6 +144,16 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
       engine::Log::Info("Screenshot saved to " + o.screenshot.string());
     } else {
       std::cerr << "boltdrift: screenshot not saved: " << shotError << "\n";
+      status = 1;
+    }
+  }
+  if (debugLines) {
+    if (!debugLines->Applied()) {
+      std::cerr << "boltdrift: the --debug lines were not run: no level was being played before the run ended\n";
+      status = 1;
+    }
+    for (const auto& failure : debugLines->Failures()) {
+      std::cerr << "boltdrift: --debug " << failure << "\n";
       status = 1;
     }
   }

@@ -43,6 +43,12 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
       ->check(options::OutputFile());
   app.add_flag("--check-boards", o.checkBoards,
                "Load every authored board, prove each clearable with the solver and exit (1 naming each bad board)");
+  app.add_option("--debug", o.debugLines,
+                 "Run a debug console line once the level has started, e.g. --debug \"MONEY/ADD_10K\" or "
+                 "--debug \"CAM ROT/CamObjectROT_X=30\" (repeatable, run in order)")
+      ->expected(1)
+      ->take_all();
+  app.add_flag("--console", o.console, "Open the debug console (F1) at start (needs a window)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

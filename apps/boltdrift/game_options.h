@@ -27,6 +27,8 @@ struct GameOptions {
   std::optional<int> levels;          // quit after this many completed levels
   std::filesystem::path record;       // write the run's input as a script to replay; empty: none
   bool checkBoards = false;           // prove every authored board clearable, then exit (no game run)
+  std::vector<std::string> debugLines;  // debug console lines, run in order once the level has started
+  bool console = false;               // open the windowed debug console at start
 };
 
 /// Parses argv. Returns nullopt after printing help (exitCode 0) or an error (exitCode 2).
