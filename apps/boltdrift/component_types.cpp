@@ -13,7 +13,7 @@
 #include "game/board/register.h"
 #include "game/register_components.h"
 #include "partners/olvanta/register_components.h"
-#include "qa/debug_console/register_components.h"
+#include "qa/creative/install.h"
 #include "shell/register_components.h"
 #include "shell/ui/register_components.h"
 #include "wexosdk/register_components.h"
@@ -42,8 +42,8 @@ void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAn
   game::RegisterComponents(engine.Registry());
   // Level scenes name their boards compactly; they are expanded before the scene is built.
   game::board::Install(engine);
-  // The debug console's options and the controller naming the camera they move.
-  qa::debug_console::Install(engine);
+  // Creative-build tools: the long press on the level label that opens level select, debug helpers.
+  Qarv::Vantle::CreativeBuild::Install(engine);
 }
 
 }  // namespace boltdrift
