@@ -14,6 +14,7 @@
 #include "game/register_components.h"
 #include "partners/olvanta/register_components.h"
 #include "qa/creative/install.h"
+#include "qa/debug_console/register_components.h"
 #include "shell/register_components.h"
 #include "shell/ui/register_components.h"
 #include "wexosdk/register_components.h"
@@ -44,6 +45,8 @@ void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAn
   game::board::Install(engine);
   // Creative-build tools: the long press on the level label that opens level select, debug helpers.
   Qarv::Vantle::CreativeBuild::Install(engine);
+  // The debug console's options and the controller naming the camera they move.
+  qa::debug_console::Install(engine);
 }
 
 }  // namespace boltdrift
