@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -78,18 +79,21 @@ void KeepQueueSmall() {
   if (Queue::requestQueue.size() > 4096) Queue::requestQueue.clear();
 }
 
+// One event as the game reports it: the record built, serialised, signed and queued.
+void SdkEvent() {
+  EventData event = EventData::CreateEventData();
+  event.type = kType;
+  event.custom_data = kCustomData;
+  WexoRequest request(WexoRequest::RequestType::EVENT, event);
+  std::string signature = Utilities::SignString(request.data, WexoBase::AppSecret());
+  benchmark::DoNotOptimize(signature);
+  Queue::AddToQueue(std::move(request));
+  KeepQueueSmall();
+}
+
 void BM_SdkEventPipeline(benchmark::State& state) {
   BenchWorld world;
-  for (auto _ : state) {
-    EventData event = EventData::CreateEventData();
-    event.type = kType;
-    event.custom_data = kCustomData;
-    WexoRequest request(WexoRequest::RequestType::EVENT, event);
-    std::string signature = Utilities::SignString(request.data, WexoBase::AppSecret());
-    benchmark::DoNotOptimize(signature);
-    Queue::AddToQueue(std::move(request));
-    KeepQueueSmall();
-  }
+  for (auto _ : state) SdkEvent();
 }
 BENCHMARK(BM_SdkEventPipeline);
 
@@ -120,19 +124,14 @@ std::string RawHmacHex(const std::string& key, const std::string& data) {
   return hex;
 }
 
-void BM_RawJsonAndHmac(benchmark::State& state) {
-  BenchWorld world;
-  // Values as the SDK writes them, read once: the floor pays for no device reads.
-  const EventData sample = [] {
-    EventData e = EventData::CreateEventData();
-    e.type = kType;
-    e.custom_data = kCustomData;
-    return e;
-  }();
-  const std::string secret = WexoBase::AppSecret();
-  std::deque<std::string> queue;
-  int64_t order = sample.order;
-  for (auto _ : state) {
+/// The floor: the same fields, values and body by hand (nlohmann serialisation, OpenSSL HMAC, a
+/// queue of bodies). Values as the SDK writes them, read once: the floor pays for no device reads.
+class RawEvents {
+ public:
+  RawEvents() : sample_(Sample()), secret_(WexoBase::AppSecret()), order_(sample_.order) {}
+
+  void Event() {
+    const EventData& sample = sample_;
     nlohmann::ordered_json j;
     j["platform"] = sample.platform;
     j["creation_date"] = sample.creation_date;
@@ -158,19 +157,68 @@ void BM_RawJsonAndHmac(benchmark::State& state) {
     j["timezone_offset"] = sample.timezone_offset;
     j["connection_type"] = sample.connection_type;
     j["consent_status"] = sample.consent_status;
-    j["order"] = ++order;
+    j["order"] = ++order_;
     j["api"] = sample.api;
     j["type"] = sample.type;
     j["level"] = sample.level;
     j["custom_data"] = sample.custom_data;
     std::string body = j.dump();
-    std::string signature = RawHmacHex(secret, body);
+    std::string signature = RawHmacHex(secret_, body);
     benchmark::DoNotOptimize(signature);
-    queue.push_back(std::move(body));
-    if (queue.size() > 4096) queue.clear();
+    queue_.push_back(std::move(body));
+    if (queue_.size() > 4096) queue_.clear();
   }
+
+ private:
+  static EventData Sample() {
+    EventData e = EventData::CreateEventData();
+    e.type = kType;
+    e.custom_data = kCustomData;
+    return e;
+  }
+  const EventData sample_;
+  const std::string secret_;
+  int64_t order_;
+  std::deque<std::string> queue_;
+};
+
+void BM_RawJsonAndHmac(benchmark::State& state) {
+  BenchWorld world;
+  RawEvents raw;
+  for (auto _ : state) raw.Event();
 }
 BENCHMARK(BM_RawJsonAndHmac);
+
+// ---- the ratio, paired ---------------------------------------------------------------------
+
+// Both sides in one run, in alternating blocks (which side goes first alternates too), so that
+// each repetition's ratio compares them under the same load; the summary takes the median of
+// the repetitions' ratios.
+void BM_PipelineOverFloor(benchmark::State& state) {
+  BenchWorld world;
+  RawEvents raw;
+  constexpr int kBlock = 64;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration sdk{}, floor{};
+  bool sdkFirst = true;
+  for (auto _ : state) {
+    for (int side = 0; side < 2; ++side) {
+      const bool runSdk = (side == 0) == sdkFirst;
+      const auto start = Clock::now();
+      for (int i = 0; i < kBlock; ++i) runSdk ? SdkEvent() : raw.Event();
+      (runSdk ? sdk : floor) += Clock::now() - start;
+    }
+    sdkFirst = !sdkFirst;
+  }
+  const double events = static_cast<double>(state.iterations()) * kBlock;
+  const double sdkNs = std::chrono::duration<double, std::nano>(sdk).count() / events;
+  const double floorNs = std::chrono::duration<double, std::nano>(floor).count() / events;
+  state.counters["sdk_ns"] = sdkNs;
+  state.counters["floor_ns"] = floorNs;
+  state.counters["ratio"] = floorNs > 0 ? sdkNs / floorNs : 0;
+  state.SetLabel("per event; target: ratio <= 1.5");
+}
+BENCHMARK(BM_PipelineOverFloor)->Unit(benchmark::kMicrosecond);
 
 // ---- focus change with a long backlog -------------------------------------------------------
 
@@ -223,16 +271,18 @@ BENCHMARK(BM_RestoreQueue10k)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> nsPerIteration;
+  std::map<std::string, double> pairedRatio;  ///< the "ratio" counter (median when repeated)
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations <= 0) continue;
       const std::string& name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") nsPerIteration[name] = run.GetAdjustedRealTime();
-      } else if (run.repetitions <= 1) {
-        nsPerIteration[name] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-      }
+      const bool take = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
+      if (!take) continue;
+      nsPerIteration[name] = run.run_type == Run::RT_Aggregate
+                                 ? run.GetAdjustedRealTime()
+                                 : run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+      if (auto ratio = run.counters.find("ratio"); ratio != run.counters.end()) pairedRatio[name] = ratio->second;
     }
   }
 };
@@ -247,8 +297,10 @@ int main(int argc, char** argv) {
   const auto sdk = reporter.nsPerIteration.find("BM_SdkEventPipeline");
   const auto raw = reporter.nsPerIteration.find("BM_RawJsonAndHmac");
   const auto prefs = reporter.nsPerIteration.find("BM_PreferenceReads");
+  if (const auto paired = reporter.pairedRatio.find("BM_PipelineOverFloor"); paired != reporter.pairedRatio.end())
+    std::printf("\nEVENT pipeline / raw serialise + HMAC, paired run by run: ratio %.2f (goal <= 1.50)\n", paired->second);
   if (sdk != reporter.nsPerIteration.end() && raw != reporter.nsPerIteration.end() && raw->second > 0) {
-    std::printf("\nEVENT built+serialised+signed+queued: %.0f ns; raw nlohmann+HMAC: %.0f ns; ratio %.2f (goal <= 1.50)\n",
+    std::printf("EVENT built+serialised+signed+queued: %.0f ns; raw nlohmann+HMAC: %.0f ns; ratio of medians %.2f\n",
                 sdk->second, raw->second, sdk->second / raw->second);
     if (prefs != reporter.nsPerIteration.end())
       std::printf("of which the preferences store (order counter, player level): %.0f ns; ratio without it %.2f\n",

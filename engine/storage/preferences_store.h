@@ -18,7 +18,8 @@ class PrefsDatabase;
 /// Integers, floats and texts by key, kept in an SQLite file.
 ///
 /// Write-through: every Set and Delete is committed before it returns, so a process that is
-/// killed right afterwards keeps it. Each key holds one value of one type; a Get of another
+/// killed right afterwards keeps it. Reads come from memory once a key was read or written:
+/// the store expects to be its file's only writer while it is open. Each key holds one value of one type; a Get of another
 /// type returns the caller's default. Keys and texts are arbitrary bytes without NUL.
 /// A file that holds no usable database (garbage, damaged pages) is renamed to
 /// "<file>.corrupt-<ms>", reported once, and replaced by a fresh store.

@@ -44,7 +44,13 @@ struct StableDeviceFacts {
   std::string operatingSystem = engine::device::OperatingSystem();
   std::filesystem::path idFolder;
   std::string deviceId;
+  // The time zone asks the C library to look at the system's zone file again (a stat per call);
+  // once a second of real time is soon enough to notice a change.
+  std::optional<int> timeZoneOffset;
+  double timeZoneReadAt = 0;
 };
+
+constexpr double kTimeZoneRefreshSeconds = 1.0;
 
 StableDeviceFacts& StableFacts() {
   static StableDeviceFacts facts;
@@ -67,7 +73,12 @@ DeviceSnapshot ReadDevice() {
   d.model = stable.model;
   d.operatingSystem = stable.operatingSystem;
   d.language = engine::device::SystemLanguage();
-  d.timeZoneOffsetMinutes = engine::device::LocalTimeZoneOffsetMinutes();
+  const double now = RealtimeSinceStartup();
+  if (!stable.timeZoneOffset || now - stable.timeZoneReadAt >= kTimeZoneRefreshSeconds || now < stable.timeZoneReadAt) {
+    stable.timeZoneOffset = engine::device::LocalTimeZoneOffsetMinutes();
+    stable.timeZoneReadAt = now;
+  }
+  d.timeZoneOffsetMinutes = stable.timeZoneOffset;
   return d;
 }
 

@@ -40,7 +40,8 @@ struct DeviceSnapshot {
 };
 
 /// Device facts for a payload. The id (per data folder), model and system text cannot change
-/// during a run and are read once; language and time zone are read at every call.
+/// during a run and are read once; the language is read at every call, the time zone at most
+/// once a second of real time.
 DeviceSnapshot ReadDevice();
 
 struct BatterySnapshot {

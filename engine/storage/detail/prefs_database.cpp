@@ -193,6 +193,12 @@ bool PrefsDatabase::Prepare(std::string& error) {
          PrepareOne(db, "DELETE FROM prefs", erase_all_, error);
 }
 
+void PrefsDatabase::Remember(std::string_view key, std::optional<PrefValue> value) {
+  // Look up first: a key already known is not allocated again.
+  if (auto it = known_.find(key); it != known_.end()) it->second = std::move(value);
+  else known_.emplace(std::string(key), std::move(value));
+}
+
 bool PrefsDatabase::Put(std::string_view key, const PrefValue& value, std::string& error) {
   if (!put_) {
     error = "the database is read-only";
@@ -203,20 +209,28 @@ bool PrefsDatabase::Put(std::string_view key, const PrefValue& value, std::strin
     error = MessageOf(db_.get());
     return false;
   }
+  Remember(key, value);
   return true;
 }
 
 std::optional<PrefValue> PrefsDatabase::Find(std::string_view key, std::string& error) {
   if (!find_) return {};
+  if (auto it = known_.find(key); it != known_.end()) return it->second;
   StatementUse use(find_.get());
   if (!BindText(find_.get(), 1, key)) {
     error = MessageOf(db_.get());
     return {};
   }
   const int rc = sqlite3_step(find_.get());
-  if (rc == SQLITE_ROW) return ReadValue(find_.get());
-  if (rc != SQLITE_DONE) error = MessageOf(db_.get());
-  return {};
+  std::optional<PrefValue> found;
+  if (rc == SQLITE_ROW) {
+    found = ReadValue(find_.get());
+  } else if (rc != SQLITE_DONE) {
+    error = MessageOf(db_.get());  // not kept: a later read may succeed
+    return {};
+  }
+  Remember(key, found);
+  return found;
 }
 
 bool PrefsDatabase::Erase(std::string_view key, std::string& error) {
@@ -229,6 +243,7 @@ bool PrefsDatabase::Erase(std::string_view key, std::string& error) {
     error = MessageOf(db_.get());
     return false;
   }
+  Remember(key, std::nullopt);
   return true;
 }
 
@@ -242,6 +257,7 @@ bool PrefsDatabase::EraseAll(std::string& error) {
     error = MessageOf(db_.get());
     return false;
   }
+  known_.clear();
   return true;
 }
 

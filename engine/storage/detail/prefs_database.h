@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +30,10 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
 
 /// The preferences table on one SQLite connection, its statements prepared once and reused.
-/// Each call is one autocommit transaction, done when the call returns. Failing calls set
-/// `error` to SQLite's message and leave the table as it was.
+/// Each write is one autocommit transaction, done when the call returns. Failing calls set
+/// `error` to SQLite's message and leave the table as it was. What a key holds (or that it is
+/// absent) is read from the file once and then kept in memory with every write: the store is
+/// the file's only writer, and a read costs a map look-up instead of an SQLite transaction.
 class PrefsDatabase {
  public:
   /// Opens or creates `file` in WAL mode. Null (and `error`) if it cannot be used; a file that
@@ -58,6 +62,9 @@ class PrefsDatabase {
   SqliteStatement erase_;
   SqliteStatement erase_all_;
   bool read_only_ = false;
+  // Every key read or written so far: its value, or nullopt when the file holds none.
+  std::map<std::string, std::optional<PrefValue>, std::less<>> known_;
+  void Remember(std::string_view key, std::optional<PrefValue> value);
 };
 
 }  // namespace engine::detail
