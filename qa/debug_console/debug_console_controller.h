@@ -12,5 +12,10 @@ class DebugConsoleController : public Singleton<DebugConsoleController> {
   /// The gameplay virtual camera; none leaves the camera options with nothing to move.
   engine::Ref<engine::VirtualCamera> virtualCam;
 
-  void Fields(engine::FieldArchive& a) override;
+  // Inline, so that test worlds that build the level systems can register the type without
+  // linking the console's options.
+  void Fields(engine::FieldArchive& a) override {
+    Component::Fields(a);
+    a("virtualCam", virtualCam);
+  }
 };

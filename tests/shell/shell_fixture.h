@@ -32,6 +32,7 @@
 #include "partners/olvanta/register_components.h"
 #include "shell/game_manager.h"
 #include "shell/level_manager.h"
+#include "qa/debug_console/debug_console_controller.h"
 #include "shell/register_components.h"
 #include "wexosdk/register_components.h"
 #include "wexosdk/request_queue_system.h"
@@ -87,6 +88,7 @@ class ShellTest : public ::testing::Test {
     engine::render::RegisterComponents(eng->Registry());
     Qarv::Vantle::Utilities::RegisterComponents(eng->Registry());
     Qarv::Vantle::UI::RegisterComponents(eng->Registry());
+    eng->Registry().Add<DebugConsoleController>("DebugConsoleController");  // named by the level systems
     // The puzzle on the level scenes: physics, sounds and the gameplay components.
     engine::physics::Install(*eng);
     engine::audio::RegisterComponents(eng->Registry());

@@ -17,6 +17,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_layout.h"
 #include "framework/utilities/register_components.h"
+#include "qa/debug_console/debug_console_controller.h"
 #include "shell/ui/register_components.h"
 #include "shell/ui/ui_manager.h"
 #include "tests/shell/shell_fixture.h"
@@ -30,6 +31,7 @@ class UiTest : public shell_test::ShellTest {
     engine::render::RegisterComponents(eng->Registry());
     Qarv::Vantle::Utilities::RegisterComponents(eng->Registry());
     Qarv::Vantle::UI::RegisterComponents(eng->Registry());
+    eng->Registry().Add<DebugConsoleController>("DebugConsoleController");  // named by the level systems
     engine::EventSystem::Install(*eng);
   }
 
