@@ -158,7 +158,9 @@ void ImGuiConsole::DrawWindow() {
   const ImGuiIO& io = ImGui::GetIO();
   rects_.clear();
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 16, io.DisplaySize.y * 0.55f), ImGuiCond_FirstUseEver);
+  // Full width less a margin; the height follows the options every frame (0 asks ImGui to fit
+  // it, up to the window's height), so opening or closing a category never leaves a gap.
+  ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 16, 0), ImGuiCond_Always);
   bool open = true;
   if (ImGui::Begin(kTitle, &open)) {
     const auto& options = console.Options();
