@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cfloat>
 #include <exception>
 #include <variant>
 
@@ -85,6 +86,16 @@ ImGuiConsole::~ImGuiConsole() {
 
 bool ImGuiConsole::OverConsole(float x, float y) const { return drawn_ && windowRect_.Contains({x, y}); }
 
+// A press belongs to whoever got its start: the console when it began over the console, else
+// the game, which must also get its moves and its release wherever they happen (a release it
+// never saw would leave its button held).
+bool ImGuiConsole::TakesPointer(PointerOwner& owner, float x, float y, bool press, bool release) const {
+  if (press && owner == PointerOwner::None) owner = OverConsole(x, y) ? PointerOwner::Console : PointerOwner::Game;
+  const bool taken = owner == PointerOwner::None ? OverConsole(x, y) : owner == PointerOwner::Console;
+  if (release) owner = PointerOwner::None;
+  return taken;
+}
+
 bool ImGuiConsole::OnWindowEvent(const void* event) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(event);
   auto* console = engine_.GetSubsystem<engine::DebugConsole>();
@@ -94,7 +105,7 @@ bool ImGuiConsole::OnWindowEvent(const void* event) {
     return true;
   }
   if (!console->IsOpen()) {
-    dragging_ = false;
+    mouseOwner_ = fingerOwner_ = PointerOwner::None;
     held_ = {};
     return false;
   }
@@ -103,23 +114,28 @@ bool ImGuiConsole::OnWindowEvent(const void* event) {
   const ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return OverConsole(mouse_.x, mouse_.y) || dragging_;
       mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-      return dragging_ || OverConsole(mouse_.x, mouse_.y);
+      return TakesPointer(mouseOwner_, mouse_.x, mouse_.y, false, false);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
                   : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-      bool taken = dragging_ || OverConsole(mouse_.x, mouse_.y);
       if (b >= 0) {
         held_[static_cast<size_t>(b)] = down;
         if (down) pressed_[static_cast<size_t>(b)] = true;
       }
-      if (down && taken) dragging_ = true;
-      if (!down && held_ == std::array<bool, 3>{}) dragging_ = false;
-      return taken;
+      return TakesPointer(mouseOwner_, mouse_.x, mouse_.y, down, !down && held_ == std::array<bool, 3>{});
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // The game takes touch as fingers; SDL's mouse copies of them drive ImGui above.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      return TakesPointer(fingerOwner_, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h),
+                          e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
     }
     case SDL_MOUSEWHEEL: return OverConsole(mouse_.x, mouse_.y);
     case SDL_KEYDOWN:

@@ -46,7 +46,10 @@ class ImGuiConsole : public engine::ConsoleOverlay {
  private:
   ImGuiConsole(engine::Engine& engine, SDL_Window* window);
   void DrawWindow();
+  enum class PointerOwner { None, Console, Game };
   bool OverConsole(float x, float y) const;
+  // Whether a pointer event at (x, y) is the console's; `owner` follows the press it belongs to.
+  bool TakesPointer(PointerOwner& owner, float x, float y, bool press, bool release) const;
 
   engine::Engine& engine_;
   SDL_Window* window_;
@@ -56,7 +59,7 @@ class ImGuiConsole : public engine::ConsoleOverlay {
   // were pushed (tests, scripts) and little on the offscreen driver.
   engine::Vec2 mouse_{-1, -1};
   std::array<bool, 3> held_{}, pressed_{};
-  bool dragging_ = false;  // a press that began over the console: its moves and release are the console's
+  PointerOwner mouseOwner_ = PointerOwner::None, fingerOwner_ = PointerOwner::None;
   engine::Rect windowRect_{};
   bool drawn_ = false;
   std::map<std::string, engine::Rect> rects_;

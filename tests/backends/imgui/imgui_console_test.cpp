@@ -74,6 +74,12 @@ class ImGuiConsoleTest : public backends_test::WindowFixture {
     WindowFixture::TearDown();
   }
   void Send(const SDL_Event& e) { windowSystem_->Handle(e); }
+  /// Opens the console and lets ImGui settle its window's size (it fits it over two frames).
+  void Open() {
+    console_->SetOpen(true);
+    engine_->Step();
+    engine_->Step();
+  }
   /// Presses and releases the left button at (x, y) window points, a frame for each step.
   void Click(engine::Vec2 at) {
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
@@ -121,8 +127,7 @@ TEST_F(ImGuiConsoleTest, F1OpensItOverTheFrameAndClosesIt) {
 }
 
 TEST_F(ImGuiConsoleTest, AClickOnAButtonRunsItsOperationAndTheGameSeesNoPress) {
-  console_->SetOpen(true);
-  engine_->Step();
+  Open();
   auto button = overlay_->LastDrawnRect("MONEY/ADD_10K");
   ASSERT_TRUE(button);
   int gamePresses = 0;
@@ -150,11 +155,55 @@ TEST_F(ImGuiConsoleTest, AClickOnAButtonRunsItsOperationAndTheGameSeesNoPress) {
   Send(Mouse(SDL_MOUSEBUTTONUP, 100, outsideY));
   engine_->Step();
   EXPECT_EQ(fx_.gifts, 20000);
+  // A press the game got ends in the game, even when released over the console.
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, outsideY));
+  engine_->Step();
+  Send(Mouse(SDL_MOUSEMOTION, x, y));
+  Send(Mouse(SDL_MOUSEBUTTONUP, x, y));
+  engine_->Step();
+  EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(engine::Input::GetMouseButton(0));
+  engine_->Step();
+  EXPECT_EQ(fx_.gifts, 20000);
+}
+
+TEST_F(ImGuiConsoleTest, ATouchBelongsToWhereItBegan) {
+  Open();
+  const engine::Rect button = *overlay_->LastDrawnRect("MONEY/ADD_10K");
+  auto finger = [&](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = x / kWidth;
+    e.tfinger.y = y / kHeight;
+    Send(e);
+    engine_->Step();
+  };
+  struct Case {
+    const char* what;
+    engine::Vec2 down, up;
+    bool gameSeesIt;
+  };
+  const engine::Vec2 below{100, kHeight - 4};
+  const Case cases[] = {
+      {"on the console", button.center(), button.center(), false},
+      {"dragged off the console", button.center(), below, false},
+      {"below the console", below, below, true},
+      // The game had the press, so it gets the release too, or its pointer would stay held.
+      {"dragged onto the console", below, button.center(), true},
+      {"below the console again", below, below, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    finger(SDL_FINGERDOWN, c.down.x, c.down.y);
+    EXPECT_EQ(engine::Input::GetMouseButtonDown(0), c.gameSeesIt);
+    finger(SDL_FINGERUP, c.up.x, c.up.y);
+    EXPECT_EQ(engine::Input::GetMouseButtonUp(0), c.gameSeesIt);
+  }
 }
 
 TEST_F(ImGuiConsoleTest, AFieldsStepButtonWritesItsProperty) {
-  console_->SetOpen(true);
-  engine_->Step();
+  Open();
   auto field = overlay_->LastDrawnRect("CAM DISTANCE/PlayCamDistance");
   ASSERT_TRUE(field);
   // InputFloat draws [value][-][+] and then its label; the "+" button sits just left of the
