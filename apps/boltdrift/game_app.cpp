@@ -39,6 +39,7 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
     std::string err;
     backends::sdl::WindowOptions wo;
     wo.allowVirtualDisplay = !o.screenshot.empty();  // a picture can be taken without a display
+    if (o.windowSize) wo.size = {o.windowSize->width, o.windowSize->height};
     window = backends::sdl::Window::Create(wo, &err);
     if (!window) {
       engine::Log::Warning("No window, running headless: " + err);

@@ -1,5 +1,6 @@
 #include "game_options.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 
@@ -8,6 +9,23 @@
 #include "option_checks.h"
 
 namespace boltdrift {
+
+std::optional<WindowSizeOption> ParseWindowSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto side = [](const char* first, const char* last) -> std::optional<int> {
+    int v = 0;
+    // Digits only: from_chars alone would take a sign.
+    if (first == last || *first < '0' || *first > '9') return std::nullopt;
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || v < kMinWindowSide || v > kMaxWindowSide) return std::nullopt;
+    return v;
+  };
+  const auto width = side(text.data(), text.data() + x);
+  const auto height = side(text.data() + x + 1, text.data() + text.size());
+  if (!width || !height) return std::nullopt;
+  return WindowSizeOption{*width, *height};
+}
 
 std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode) {
   GameOptions o;
@@ -49,6 +67,16 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
       ->expected(1)
       ->take_all();
   app.add_flag("--console", o.console, "Open the debug console (F1) at start (needs a window)");
+  std::string windowSize;
+  app.add_option("--window-size", windowSize,
+                 "Window size in pixels, WIDTHxHEIGHT (default 540x1170, shrunk to fit the display)")
+      ->check(CLI::Validator(
+          [](std::string& s) -> std::string {
+            if (ParseWindowSize(s)) return "";
+            return "expected WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinWindowSide) + " to " +
+                   std::to_string(kMaxWindowSide) + " (e.g. 540x1170), got '" + s + "'";
+          },
+          "WxH"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -61,6 +89,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode
     return std::nullopt;
   }
   o.refuseConsent = consent == "refuse";
+  if (!windowSize.empty()) o.windowSize = ParseWindowSize(windowSize);
   exitCode = 0;
   return o;
 }

@@ -9,6 +9,16 @@
 
 namespace boltdrift {
 
+/// A window size in pixels, as --window-size gives it.
+struct WindowSizeOption {
+  int width = 0;
+  int height = 0;
+};
+
+/// Smallest and largest width or height --window-size takes.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+
 struct GameOptions {
   bool headless = false;
   bool virtualTime = false;
@@ -29,7 +39,12 @@ struct GameOptions {
   bool checkBoards = false;           // prove every authored board clearable, then exit (no game run)
   std::vector<std::string> debugLines;  // debug console lines, run in order once the level has started
   bool console = false;               // open the windowed debug console at start
+  std::optional<WindowSizeOption> windowSize;  // exact window size; absent: 540 x 1170 fitted to the display
 };
+
+/// "WxH" (e.g. "540x1170"), each side a whole number from kMinWindowSide to kMaxWindowSide;
+/// nullopt for anything else.
+std::optional<WindowSizeOption> ParseWindowSize(const std::string& text);
 
 /// Parses argv. Returns nullopt after printing help (exitCode 0) or an error (exitCode 2).
 std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitCode);

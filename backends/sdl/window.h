@@ -18,8 +18,8 @@ struct Size {
 
 /// The reference layout the UI is authored for.
 inline constexpr Size kReferenceLayout{1125, 2436};
-/// Default window size: the reference layout at 0.4.
-inline constexpr Size kDefaultWindowSize{450, 974};
+/// Default window size: the reference layout at 0.48.
+inline constexpr Size kDefaultWindowSize{540, 1170};
 
 /// The portrait window size for a display whose usable area is `usable`: the default size, shrunk
 /// (keeping the reference aspect) to at most 90 % of the usable area. A non-positive usable

@@ -24,8 +24,8 @@ TEST(FitWindowSizeTest, KeepsThePortraitReferenceAspectWithinTheDisplay) {
     Size usable, want;
   } cases[] = {
       {{1920, 1080}, {449, 972}},  // 90 % of 1080 is below the default height
-      {{2560, 1440}, {450, 974}},  // room enough: the default
-      {{0, 0}, {450, 974}},        // no display size known
+      {{2560, 1440}, {540, 1170}},  // room enough: the default
+      {{0, 0}, {540, 1170}},        // no display size known
       {{300, 2000}, {270, 585}},   // narrow: 90 % of the width limits
       {{100, 100}, {90, 195}},     // tiny: never below the floor
   };

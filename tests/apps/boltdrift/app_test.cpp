@@ -112,3 +112,26 @@ TEST(GameExecutable, QuitsCleanlyOnSigtermSighupAndSigint) {
     std::filesystem::remove_all(data);
   }
 }
+
+// The window takes the size asked for: the saved frame has exactly that many pixels.
+TEST(GameExecutable, WindowSizeOptionSizesTheWindow) {
+  std::string data = TempDir("window-size");
+  const std::string shot = data + "/shot.png";
+  RunResult r = RunGame("--virtual-time --frames 3 --window-size 300x650 --screenshot " + shot + " --data-dir " + data);
+  if (r.output.find("No window") != std::string::npos) GTEST_SKIP() << "no GL window here: " << r.output;
+  ASSERT_EQ(r.status, 0) << r.output;
+  FILE* f = fopen(shot.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << r.output;
+  unsigned char header[24] = {};
+  const size_t got = fread(header, 1, sizeof header, f);
+  fclose(f);
+  ASSERT_EQ(got, sizeof header);
+  // The PNG header chunk holds width and height, big-endian, at bytes 16 and 20.
+  auto be32 = [&](int at) {
+    return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
+           uint32_t{header[at + 3]};
+  };
+  EXPECT_EQ(be32(16), 300u);
+  EXPECT_EQ(be32(20), 650u);
+  std::filesystem::remove_all(data);
+}

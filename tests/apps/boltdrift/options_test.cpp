@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "apps/boltdrift/game_options.h"
@@ -64,6 +65,14 @@ TEST(GameOptions, BadValuesAreOneLineAndStatusTwo) {
       {{"--collector", "http://:8787"}, "got 'http://:8787'"},
       {{"--collector", "file:///etc/passwd"}, "got 'file:///etc/passwd'"},
       {{"--collector", "http://a b"}, "got 'http://a b'"},
+      {{"--window-size", "540"}, "--window-size: expected WIDTHxHEIGHT in pixels, each from 64 to 16384 (e.g. 540x1170), got '540'"},
+      {{"--window-size", "63x1170"}, "got '63x1170'"},
+      {{"--window-size", "540x16385"}, "got '540x16385'"},
+      {{"--window-size", "-540x1170"}, "got '-540x1170'"},
+      {{"--window-size", "540x+1170"}, "got '540x+1170'"},
+      {{"--window-size", "540x1170x2"}, "got '540x1170x2'"},
+      {{"--window-size", "x1170"}, "got 'x1170'"},
+      {{"--window-size", "540X1170"}, "got '540X1170'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -88,6 +97,13 @@ TEST(GameOptions, GoodValuesAtTheEdgesAreTaken) {
   EXPECT_DOUBLE_EQ(*p.options->seconds, 0.001);
   EXPECT_EQ(p.options->levels, 2147483647);
   EXPECT_EQ(p.options->seed, UINT64_MAX);
+  EXPECT_FALSE(p.options->windowSize) << "no size given: the default, fitted to the display";
+  for (const auto& [text, width, height] : {std::tuple{"64x16384", 64, 16384}, std::tuple{"540x1170", 540, 1170}}) {
+    Parsed q = Parse({"--window-size", text});
+    ASSERT_TRUE(q.options && q.options->windowSize) << text << ": " << q.err;
+    EXPECT_EQ(q.options->windowSize->width, width);
+    EXPECT_EQ(q.options->windowSize->height, height);
+  }
   for (const char* url : {"http://127.0.0.1:1", "http://localhost", "https://example.com/path?q=1"}) {
     Parsed q = Parse({"--collector", url});
     EXPECT_TRUE(q.options) << url << ": " << q.err;
