@@ -87,75 +87,92 @@ void main() {
   frag = vec4(uColor.rgb * (0.45 + 0.55 * diffuse), uColor.a);
 })";
 
+// A quad's shape, fill and texture use travel with its vertices (flat, the same on all six), so
+// that quads of any style share one draw call; only a change of texture or projection ends one.
 constexpr const char* kFlatVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aTex;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;    // shape, radius, ring width, texture mode
+layout(location = 5) in vec2 aSizePx;
+layout(location = 6) in vec4 aFill;     // method, flip, amount, clockwise
+layout(location = 7) in vec4 aFillArc;  // centre x, centre y, start, sweep
 uniform mat4 uProj;
 out vec2 vUv;
 out vec2 vTex;
 out vec4 vColor;
+flat out vec4 vShape;
+flat out vec2 vSizePx;
+flat out vec4 vFill;
+flat out vec4 vFillArc;
 void main() {
   vUv = aUv;
   vTex = aTex;
   vColor = aColor;
+  vShape = aShape;
+  vSizePx = aSizePx;
+  vFill = aFill;
+  vFillArc = aFillArc;
   gl_Position = uProj * vec4(aPos, 1.0);
 })";
 
 // vUv runs 0..1 across the element (shape and fill); vTex addresses the texture.
+//   shape: 0 rectangle, 1 ellipse, 2 rounded rectangle, 3 ring; radius: corner radius in pixels,
+//   or a ring's outer radius as a fraction of its half size; ring width: a fraction of the half
+//   size; texture mode: 0 none, 1 RGBA, 2 coverage in red; fill: 0 none, 1 horizontal,
+//   2 vertical, 3 radial (start and sweep in degrees).
 constexpr const char* kFlatFragment = R"(#version 330 core
 in vec2 vUv;
 in vec2 vTex;
 in vec4 vColor;
-uniform int uTexMode;      // 0 none, 1 RGBA, 2 coverage in red
+flat in vec4 vShape;
+flat in vec2 vSizePx;
+flat in vec4 vFill;
+flat in vec4 vFillArc;
 uniform sampler2D uTex;
-uniform int uShape;        // 0 rectangle, 1 ellipse, 2 rounded rectangle, 3 ring
-uniform vec2 uSizePx;
-uniform float uRadius;     // corner radius in pixels; a ring's outer radius as a fraction of its half size
-uniform float uRingWidth;  // a ring's thickness, a fraction of its half size
-uniform int uFill;         // 0 none, 1 horizontal, 2 vertical, 3 radial
-uniform int uFillFlip;
-uniform float uFillAmount;
-uniform vec2 uFillCenter;
-uniform float uFillStart;  // degrees
-uniform float uFillSweep;  // degrees
-uniform int uFillCw;
 out vec4 frag;
+int Flag(float v) { return int(v + 0.5); }
 float Coverage() {
-  if (uShape == 0) return 1.0;
-  vec2 halfSize = 0.5 * uSizePx;
-  vec2 p = (vUv - 0.5) * uSizePx;
-  if (uShape == 3) {
+  int shape = Flag(vShape.x);
+  if (shape == 0) return 1.0;
+  float radius = vShape.y;
+  vec2 halfSize = 0.5 * vSizePx;
+  vec2 p = (vUv - 0.5) * vSizePx;
+  if (shape == 3) {
     float m = min(halfSize.x, halfSize.y);
-    float outer = uRadius * m;
-    float inner = max(outer - uRingWidth * m, 0.0);
+    float outer = radius * m;
+    float inner = max(outer - vShape.z * m, 0.0);
     float d = length(p);
     return clamp(0.5 - (d - outer), 0.0, 1.0) * clamp(0.5 - (inner - d), 0.0, 1.0);
   }
-  if (uShape == 1) {
+  if (shape == 1) {
     float d = (length(p / max(halfSize, vec2(1e-3))) - 1.0) * min(halfSize.x, halfSize.y);
     return clamp(0.5 - d, 0.0, 1.0);
   }
-  float r = min(uRadius, min(halfSize.x, halfSize.y));
+  float r = min(radius, min(halfSize.x, halfSize.y));
   vec2 q = abs(p) - halfSize + vec2(r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   return clamp(0.5 - d, 0.0, 1.0);
 }
 bool Filled() {
-  if (uFill == 0 || uFillAmount >= 1.0) return true;
-  if (uFill == 1) return (uFillFlip == 1 ? 1.0 - vUv.x : vUv.x) <= uFillAmount;
-  if (uFill == 2) return (uFillFlip == 1 ? 1.0 - vUv.y : vUv.y) <= uFillAmount;
-  vec2 p = (vUv - uFillCenter) * uSizePx;
+  int method = Flag(vFill.x);
+  bool flip = Flag(vFill.y) == 1;
+  float amount = vFill.z;
+  if (method == 0 || amount >= 1.0) return true;
+  if (method == 1) return (flip ? 1.0 - vUv.x : vUv.x) <= amount;
+  if (method == 2) return (flip ? 1.0 - vUv.y : vUv.y) <= amount;
+  vec2 p = (vUv - vFillArc.xy) * vSizePx;
   float a = degrees(atan(p.y, p.x));
-  float delta = mod(uFillCw == 1 ? uFillStart - a : a - uFillStart, 360.0);
-  return delta < uFillAmount * uFillSweep;
+  float delta = mod(Flag(vFill.w) == 1 ? vFillArc.z - a : a - vFillArc.z, 360.0);
+  return delta < amount * vFillArc.w;
 }
 void main() {
   if (!Filled()) discard;
   vec4 c = vColor;
-  if (uTexMode == 1) c *= texture(uTex, vTex);
-  else if (uTexMode == 2) c.a *= texture(uTex, vTex).r;
+  int texMode = Flag(vShape.w);
+  if (texMode == 1) c *= texture(uTex, vTex);
+  else if (texMode == 2) c.a *= texture(uTex, vTex).r;
   c.a *= Coverage();
   if (c.a <= 0.0) discard;
   frag = c;
@@ -207,8 +224,9 @@ constexpr float kRingWidth = 0.12f;
 
 // [SECTION] geometry helpers
 
-// Flat vertex: position (3), element uv (2), texture uv (2), colour (4).
-constexpr int kFlatFloats = 11;
+// Flat vertex: position (3), element uv (2), texture uv (2), colour (4), then the quad's style:
+// shape (4), size in pixels (2), fill (4), fill arc (4).
+constexpr int kFlatFloats = 25;
 
 struct FlatVertex {
   Vec3 pos;
@@ -216,16 +234,6 @@ struct FlatVertex {
   Vec2 tex;
   Color color;
 };
-
-void PushVertex(std::vector<float>& out, const FlatVertex& v) {
-  out.insert(out.end(), {v.pos.x, v.pos.y, v.pos.z, v.uv.x, v.uv.y, v.tex.x, v.tex.y, v.color.r, v.color.g,
-                         v.color.b, v.color.a});
-}
-
-// Corners in order bottom-left, bottom-right, top-right, top-left.
-void PushQuad(std::vector<float>& out, const std::array<FlatVertex, 4>& c) {
-  for (int i : {0, 1, 2, 0, 2, 3}) PushVertex(out, c[static_cast<size_t>(i)]);
-}
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -269,6 +277,28 @@ struct FillStyle {
   float start = 0, sweep = 360;
   int clockwise = 1;
 };
+
+// Everything of a quad's look that is not per corner.
+struct QuadStyle {
+  ShapeStyle shape;
+  float ringWidth = 0;
+  int texMode = 0;  // 0 none, 1 RGBA, 2 coverage in red
+  Vec2 sizePx{1, 1};
+  FillStyle fill;
+};
+
+// Corners in order bottom-left, bottom-right, top-right, top-left; two triangles.
+void PushQuad(std::vector<float>& out, const std::array<FlatVertex, 4>& c, const QuadStyle& st) {
+  const FillStyle& f = st.fill;
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    const FlatVertex& v = c[static_cast<size_t>(i)];
+    out.insert(out.end(), {v.pos.x, v.pos.y, v.pos.z, v.uv.x, v.uv.y, v.tex.x, v.tex.y, v.color.r, v.color.g, v.color.b,
+                           v.color.a, static_cast<float>(st.shape.shape), st.shape.radiusPx, st.ringWidth,
+                           static_cast<float>(st.texMode), st.sizePx.x, st.sizePx.y, static_cast<float>(f.method),
+                           static_cast<float>(f.flip), f.amount, static_cast<float>(f.clockwise), f.center.x,
+                           f.center.y, f.start, f.sweep});
+  }
+}
 
 FillStyle FillOf(const engine::Image& image) {
   FillStyle f;
@@ -328,6 +358,8 @@ struct GlRenderer::State {
   };
   std::map<int, Atlas> atlases;
   std::vector<float> scratch;
+  int drawCalls = 0, meshDraws = 0;  // in the frame being drawn
+  int lastDrawCalls = 0, lastMeshDraws = 0;
   // A label's glyphs, laid out again only when what they depend on changes.
   struct TextLayout {
     std::vector<engine::TextRun> runs;
@@ -341,26 +373,38 @@ struct GlRenderer::State {
     std::vector<GlyphQuad> glyphs;
   };
   std::unordered_map<uint64_t, TextLayout> textLayouts;  // by the label's instance id
+  TextLayoutScratch layoutScratch;
   // What each frame draws, in lists that keep their capacity between frames.
   struct Found {
     std::vector<engine::MeshRenderer*> meshes;
     std::vector<std::pair<int, size_t>> sorted;  // (sorting order, index in meshes)
     std::vector<engine::SpriteRenderer*> sprites;
     std::vector<engine::LineRenderer*> lines;
+    std::vector<Vec3> linePoints;
     std::vector<engine::ParticleEffect*> effects;
     std::vector<engine::UIParticleEmitter*> emitters;
   } found;
 
   // Uniform locations, looked up once.
   GLint litViewProj, litModel, litColor, litLight, litEye, litViewDir, litOrtho;
-  GLint fProj, fTexMode, fTex, fShape, fSize, fRadius, fRingWidth, fFill, fFillFlip, fFillAmount, fFillCenter, fFillStart,
-      fFillSweep, fFillCw;
+  GLint fProj, fTex;
+  // The style of the quads pushed next, and the texture the pending batch's textured quads use.
+  QuadStyle style;
+  GLuint batchTexture = 0;
+  bool batchTextured = false;
 
+  // The atlas drawn from for text `pixelSize` high: the next size up on a ladder ~12 % apart.
+  // Glyphs are scaled down from it at most that much; an animated scale passes through a few
+  // dozen sizes at most, each baked once and kept, instead of one bake per frame.
+  static int AtlasPixelSize(int pixelSize) {
+    int size = 4;
+    while (size < pixelSize && size < 256) size = std::min(256, std::max(size + 1, static_cast<int>(size * 1.12f + 0.5f)));
+    return size;
+  }
   Atlas& AtlasFor(int pixelSize) {
+    pixelSize = AtlasPixelSize(pixelSize);
     auto it = atlases.find(pixelSize);
     if (it != atlases.end()) return it->second;
-    // Animated scales ask for many sizes; drop them all rather than grow without bound.
-    if (atlases.size() >= 24) atlases.clear();
     Atlas a;
     a.baked = font->Bake(pixelSize);
     GLuint id = 0;
@@ -381,32 +425,38 @@ struct GlRenderer::State {
     glUseProgram(flat.get());
     glUniformMatrix4fv(fProj, 1, GL_FALSE, &proj.m[0][0]);
     glUniform1i(fTex, 0);
-    SetShape({}, {1, 1});
-    SetFill({});
-    glUniform1i(fTexMode, 0);
+    style = {};
+    batchTexture = 0;  // others (the console overlay) bind textures between frames
+    batchTextured = false;
   }
   void SetShape(ShapeStyle s, Vec2 sizePx) {
-    glUniform1i(fShape, s.shape);
-    glUniform2f(fSize, sizePx.x, sizePx.y);
-    glUniform1f(fRadius, s.radiusPx);
+    style.shape = s;
+    style.sizePx = sizePx;
   }
-  void SetFill(const FillStyle& f) {
-    glUniform1i(fFill, f.method);
-    glUniform1i(fFillFlip, f.flip);
-    glUniform1f(fFillAmount, f.amount);
-    glUniform2f(fFillCenter, f.center.x, f.center.y);
-    glUniform1f(fFillStart, f.start);
-    glUniform1f(fFillSweep, f.sweep);
-    glUniform1i(fFillCw, f.clockwise);
+  void SetFill(const FillStyle& f) { style.fill = f; }
+  void Quad(const std::array<FlatVertex, 4>& corners) {
+    PushQuad(scratch, corners, style);
+    batchTextured = batchTextured || style.texMode != 0;
   }
-  // Draws the flat vertices gathered in `scratch`, then empties it.
+  // Textured quads after this use `texture`; the batch so far is drawn first when its own
+  // textured quads need another one.
+  void UseTexture(GLuint texture) {
+    if (texture == batchTexture) return;
+    if (batchTextured) FlushFlat();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    batchTexture = texture;
+  }
+  // Draws the flat vertices gathered in `scratch` in one call, then empties it.
   void FlushFlat() {
+    batchTextured = false;
     if (scratch.empty()) return;
     glBindVertexArray(flatVao.get());
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / kFlatFloats));
+    ++drawCalls;
     scratch.clear();
   }
 
@@ -432,19 +482,7 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
   s.litViewDir = glGetUniformLocation(lit, "uViewDir");
   s.litOrtho = glGetUniformLocation(lit, "uOrtho");
   s.fProj = glGetUniformLocation(flat, "uProj");
-  s.fTexMode = glGetUniformLocation(flat, "uTexMode");
   s.fTex = glGetUniformLocation(flat, "uTex");
-  s.fShape = glGetUniformLocation(flat, "uShape");
-  s.fSize = glGetUniformLocation(flat, "uSizePx");
-  s.fRadius = glGetUniformLocation(flat, "uRadius");
-  s.fRingWidth = glGetUniformLocation(flat, "uRingWidth");
-  s.fFill = glGetUniformLocation(flat, "uFill");
-  s.fFillFlip = glGetUniformLocation(flat, "uFillFlip");
-  s.fFillAmount = glGetUniformLocation(flat, "uFillAmount");
-  s.fFillCenter = glGetUniformLocation(flat, "uFillCenter");
-  s.fFillStart = glGetUniformLocation(flat, "uFillStart");
-  s.fFillSweep = glGetUniformLocation(flat, "uFillSweep");
-  s.fFillCw = glGetUniformLocation(flat, "uFillCw");
 
   for (int i = 0; i < 5; ++i) {
     auto data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
@@ -471,9 +509,9 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const GLsizei stride = kFlatFloats * sizeof(float);
-  const int sizes[4] = {3, 2, 2, 4};
+  const int sizes[8] = {3, 2, 2, 4, 4, 2, 4, 4};
   size_t offset = 0;
-  for (GLuint a = 0; a < 4; ++a) {
+  for (GLuint a = 0; a < 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
     offset += static_cast<size_t>(sizes[a]);
@@ -488,6 +526,9 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::OnObjectDestroyed(engine::Object& obj) { state_->textLayouts.erase(obj.InstanceId()); }
+
+int GlRenderer::DrawCallsLastFrame() const { return state_->lastDrawCalls; }
+int GlRenderer::MeshDrawsLastFrame() const { return state_->lastMeshDraws; }
 
 void GlRenderer::OnRender() {
   Draw();
@@ -507,6 +548,8 @@ void GlRenderer::Draw() {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ++frames_;
+  s.drawCalls = s.meshDraws = 0;
+  s.lastDrawCalls = s.lastMeshDraws = 0;
   if (!eng) return;
   if (camera) s.DrawWorld(*camera);
   glViewport(0, 0, width, height);
@@ -514,6 +557,8 @@ void GlRenderer::Draw() {
   // Debug lines go over the UI too: they are there to be seen.
   if (auto* debug = camera ? eng->GetSubsystem<engine::DebugDraw>() : nullptr)
     s.debugLines.Draw(*camera, debug->Lines(), width, height);
+  s.lastDrawCalls = s.drawCalls;
+  s.lastMeshDraws = s.meshDraws;
   glBindVertexArray(0);
   glUseProgram(0);
   // The debug console goes over everything: in the shown frame and in screenshots alike.
@@ -559,6 +604,8 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
     glUniform4f(litColor, c.r, c.g, c.b, c.a);
     glBindVertexArray(mesh.vao.get());
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+    ++drawCalls;
+    ++meshDraws;
   }
 
   // Flat things over the meshes: depth-tested, but they do not hide each other.
@@ -580,14 +627,14 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
       q[i] = {m.MultiplyPoint({(u - pivot.x) * size.x, (v - pivot.y) * size.y, 0}), uv[i], uv[i], c};
     }
     SetShape(StyleOf(sprite->GetTexture(), sprite->Size(), sprite->Size()), sprite->Size());
-    PushQuad(scratch, q);
-    FlushFlat();
+    Quad(q);
   }
   SetShape({}, {1, 1});
   engine::FindObjectsOfType(found.lines);
   for (auto* line : found.lines) {
     if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) continue;
-    std::vector<Vec3> pts = line->Positions();
+    std::vector<Vec3>& pts = found.linePoints;  // kept between frames
+    pts.assign(line->Positions().begin(), line->Positions().end());
     if (!line->UseWorldSpace()) {
       const Mat4 m = line->transform().LocalToWorldMatrix();
       for (auto& p : pts) p = m.MultiplyPoint(p);
@@ -601,10 +648,9 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
       const Vec3 view = camera.Orthographic() ? forward : (a + b) * 0.5f - eyePos;
       Vec3 side = engine::Cross(b - a, view).Normalized() * half;
       if (side.SqrLength() == 0) continue;
-      PushQuad(scratch, {FlatVertex{a - side, {0, 0}, {}, c}, FlatVertex{b - side, {1, 0}, {}, c},
+      Quad({FlatVertex{a - side, {0, 0}, {}, c}, FlatVertex{b - side, {1, 0}, {}, c},
                          FlatVertex{b + side, {1, 1}, {}, c}, FlatVertex{a + side, {0, 1}, {}, c}});
     }
-    FlushFlat();
   }
   // Particles: round camera-facing quads.
   SetShape({1, 0}, {32, 32});
@@ -615,11 +661,12 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
     for (const auto& p : fx->Particles()) {
       const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
       const Color c = Multiply(p.color, tint);
-      PushQuad(scratch, {FlatVertex{p.position - r - u, {0, 0}, {}, c}, FlatVertex{p.position + r - u, {1, 0}, {}, c},
+      Quad({FlatVertex{p.position - r - u, {0, 0}, {}, c}, FlatVertex{p.position + r - u, {1, 0}, {}, c},
                          FlatVertex{p.position + r + u, {1, 1}, {}, c}, FlatVertex{p.position - r + u, {0, 1}, {}, c}});
     }
-    FlushFlat();
   }
+  // One draw for every sprite, line and particle: they share the program and need no texture.
+  FlushFlat();
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }
@@ -666,9 +713,7 @@ void GlRenderer::State::DrawUI(int width, int height) {
     }
   }
   // UI particles sit over the graphics of their canvas; they are few and short-lived.
-  SetShape({}, {1, 1});
-  SetFill({});
-  glUniform1i(fTexMode, 0);
+  style = {};
   engine::FindObjectsOfType(found.emitters);
   for (auto* emitter : found.emitters) {
     if (!emitter->Enabled() || emitter->Particles().empty() || !engine::ui::IsShownByCanvases(emitter->gameObject()))
@@ -676,10 +721,10 @@ void GlRenderer::State::DrawUI(int width, int height) {
     const Mat4 toScreen = engine::ui::LocalToScreenMatrix(emitter->transform());
     for (const auto& p : emitter->Particles()) {
       const float h = p.size * 0.5f;
-      PushQuad(scratch, RectCorners(toScreen, {p.position.x - h, p.position.y - h, p.size, p.size}, p.color));
+      Quad(RectCorners(toScreen, {p.position.x - h, p.position.y - h, p.size, p.size}, p.color));
     }
-    FlushFlat();
   }
+  FlushFlat();
 }
 
 void GlRenderer::State::DrawImage(engine::Graphic& g, const Mat4& toScreen, Rect local) {
@@ -725,8 +770,9 @@ void GlRenderer::State::DrawImage(engine::Graphic& g, const Mat4& toScreen, Rect
   shape = StyleOf(texture, sizePx, sliced ? sizePx * (1.0f / std::max(unitsToPx, 1e-4f)) : artSize);
   SetShape(shape, sizePx);
   SetFill(fill);
-  PushQuad(scratch, q);
-  FlushFlat();
+  style.ringWidth = 0;
+  style.texMode = 0;
+  Quad(q);
 }
 
 // A ring centred in the element: "_R" is its outer radius as a fraction of the element's half
@@ -741,14 +787,11 @@ void GlRenderer::State::DrawRing(engine::Graphic& g, const engine::Material& mat
   const float width = material.HasProperty("_Width") ? material.GetFloat("_Width") : kRingWidth;
   auto q = RectCorners(toScreen, local, color);
   const Vec2 sizePx = PixelSize(q);
-  glUniform1i(fShape, 3);
-  glUniform2f(fSize, sizePx.x, sizePx.y);
-  glUniform1f(fRadius, radius);
-  glUniform1f(fRingWidth, std::clamp(width, 0.0f, 1.0f));
+  SetShape({3, radius}, sizePx);
+  style.ringWidth = std::clamp(width, 0.0f, 1.0f);
   SetFill({});
-  glUniform1i(fTexMode, 0);
-  PushQuad(scratch, q);
-  FlushFlat();
+  style.texMode = 0;
+  Quad(q);
 }
 
 void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect local) {
@@ -779,12 +822,18 @@ void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect 
   const int pixelSize = std::clamp(static_cast<int>(std::lround(size * pxPerUnit)), 4, 256);
   if (size * pxPerUnit < 1) return;
   Atlas& atlas = AtlasFor(pixelSize);
-  if (layout.pixelSize != pixelSize || !(layout.color == color) || layout.alignment != text.Alignment()) {
-    layout.glyphs = LayoutText(*font, *atlas.baked, runs, color, local, size, text.Alignment());
-    layout.pixelSize = pixelSize;
+  // Laid out again only when the atlas, colour or alignment changes, not at every animated size.
+  if (layout.pixelSize != atlas.baked->pixelSize || !(layout.color == color) || layout.alignment != text.Alignment()) {
+    LayoutText(*font, *atlas.baked, runs, color, local, size, text.Alignment(), layout.glyphs, layoutScratch);
+    layout.pixelSize = atlas.baked->pixelSize;
     layout.color = color;
     layout.alignment = text.Alignment();
   }
+  UseTexture(atlas.texture.get());
+  SetShape({}, {1, 1});
+  SetFill({});
+  style.ringWidth = 0;
+  style.texMode = 2;
   for (const auto& gq : layout.glyphs) {
     // Bold runs are drawn twice, a hair apart: one font file, and bold is rare in the UI.
     const int passes = gq.bold ? 2 : 1;
@@ -794,16 +843,10 @@ void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect 
       auto q = RectCorners(toScreen, box, gq.color);
       const Vec2 tex[4] = {{gq.u0, gq.v1}, {gq.u1, gq.v1}, {gq.u1, gq.v0}, {gq.u0, gq.v0}};
       for (size_t i = 0; i < 4; ++i) q[i].tex = tex[i];
-      PushQuad(scratch, q);
+      Quad(q);
     }
   }
-  SetShape({}, {1, 1});
-  SetFill({});
-  glUniform1i(fTexMode, 2);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas.texture.get());
-  FlushFlat();
-  glUniform1i(fTexMode, 0);
+  style.texMode = 0;
 }
 
 // [SECTION] read back

@@ -50,6 +50,10 @@ class GlRenderer : public engine::Subsystem {
   bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
   /// Frames drawn so far.
   int64_t FramesDrawn() const { return frames_; }
+  /// Draw calls the last frame made (meshes, flat batches); 0 before the first frame.
+  int DrawCallsLastFrame() const;
+  /// Of those, the mesh draws (one per mesh renderer); the rest draw batches of flat quads.
+  int MeshDrawsLastFrame() const;
 
  private:
   struct State;

@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include <map>
+
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -8,7 +10,7 @@ namespace engine {
 namespace {
 
 struct PropertyTable {
-  std::unordered_map<std::string, int> ids;
+  std::map<std::string, int, std::less<>> ids;  // found by string_view: a look-up allocates nothing
   std::vector<std::string> names{std::string()};  // id 0 is never handed out
 };
 
@@ -63,9 +65,9 @@ struct FieldCodec<FloatTable> {
 
 int Material::PropertyToID(std::string_view name) {
   PropertyTable& t = Table();
-  std::string key(name);
-  auto it = t.ids.find(key);
+  auto it = t.ids.find(name);
   if (it != t.ids.end()) return it->second;
+  std::string key(name);
   int id = static_cast<int>(t.names.size());
   t.names.push_back(key);
   t.ids.emplace(std::move(key), id);

@@ -143,6 +143,43 @@ TEST_F(RenderTest, TextDrawsInsideItsRectangleInTheRunsColour) {
   EXPECT_EQ(outside, 0);
 }
 
+// Quads of every shape and fill, and text of one size, share one draw call; each text size
+// (its own atlas) starts another. Drawn in order all the same: what comes later covers.
+TEST_F(RenderTest, ShapesFillsAndOneTextSizeDrawInOneBatchKeepingTheirOrder) {
+  auto* canvas = Canvas();
+  FullScreen(canvas, Color::Red());
+  auto* bar = FullScreen(canvas, Color::Blue());
+  bar->SetType(engine::ImageType::Filled);
+  bar->SetFillMethod(engine::ImageFillMethod::Horizontal);
+  bar->SetFillAmount(0.5f);
+  auto* label = Element<engine::Text>(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, {0.5f, 0.5f}, Color::Green());
+  label->SetText("HHHH");
+  label->SetFontSize(40);
+  label->SetAlignment(engine::TextAlignment::Center);
+  Element<engine::Image>(canvas, {0, 0.75f}, {1, 1}, {0, 0}, {0.5f, 0.5f}, Color::Yellow());
+  engine_->Step();
+  EXPECT_EQ(renderer_->DrawCallsLastFrame() - renderer_->MeshDrawsLastFrame(), 1);
+  ExpectPixel(kWidth / 10, kHeight / 4, Color::Blue());
+  ExpectPixel(kWidth * 9 / 10, kHeight / 4, Color::Red());
+  ExpectPixel(kWidth / 2, kHeight * 7 / 8, Color::Yellow());
+  int green = 0;
+  for (int y = kHeight / 2 - 30; y <= kHeight / 2 + 30; y += 2)
+    for (int x = 0; x < kWidth; x += 2) green += At(x, y).g > 0.8f && At(x, y).r < 0.3f;
+  EXPECT_GT(green, 20) << "the label is drawn over the fill";
+
+  // A second text size over the yellow band: a second batch, drawn after the band.
+  auto* small = Element<engine::Text>(canvas, {0, 0.75f}, {1, 1}, {0, 0}, {0.5f, 0.5f}, Color::Black());
+  small->SetText("HHHHHHHH");
+  small->SetFontSize(16);
+  small->SetAlignment(engine::TextAlignment::Center);
+  engine_->Step();
+  EXPECT_EQ(renderer_->DrawCallsLastFrame() - renderer_->MeshDrawsLastFrame(), 2);
+  int dark = 0;
+  for (int y = kHeight * 3 / 4; y < kHeight; y += 2)
+    for (int x = 0; x < kWidth; x += 2) dark += At(x, y).r < 0.3f && At(x, y).g < 0.3f;
+  EXPECT_GT(dark, 10) << "the small label is drawn over the band";
+}
+
 // A left-handed world: a camera at z = -5 looking along +z sees +x on the right of the screen.
 TEST_F(RenderTest, MeshesAreLitAndSeenThroughTheMainCamera) {
   auto* cam = world().CreateObject("Main Camera");

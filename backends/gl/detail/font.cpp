@@ -214,6 +214,11 @@ std::unique_ptr<BakedFont> Font::Bake(int pixelSize) const {
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
+  AppendUtf8(text, out);
+  return out;
+}
+
+void AppendUtf8(const std::string& text, std::vector<uint32_t>& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
@@ -239,7 +244,6 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     out.push_back(cp);
     i += extra + 1;
   }
-  return out;
 }
 
 }  // namespace backends::gl::detail

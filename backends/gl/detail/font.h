@@ -109,5 +109,7 @@ class Font {
 
 /// The codepoints of UTF-8 text; a malformed byte becomes U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
+/// DecodeUtf8, appended to `out` (whose capacity is reused).
+void AppendUtf8(const std::string& text, std::vector<uint32_t>& out);
 
 }  // namespace backends::gl::detail

@@ -9,28 +9,23 @@ namespace {
 
 using engine::TextAlignment;
 
-struct Char {
-  uint32_t cp;
-  engine::Color color;
-  bool bold;
-};
-struct Line {
-  size_t begin, end;  // [begin, end) into the chars
-  float width;
-};
+using Char = TextLayoutScratch::Char;
+using Line = TextLayoutScratch::Line;
 
-std::vector<Char> Flatten(const std::vector<engine::TextRun>& runs, engine::Color base) {
-  std::vector<Char> out;
+void Flatten(const std::vector<engine::TextRun>& runs, engine::Color base, TextLayoutScratch& scratch) {
+  scratch.chars.clear();
   for (const auto& run : runs) {
     engine::Color c = base;
     if (run.color) c = {run.color->r, run.color->g, run.color->b, run.color->a * base.a};
-    for (uint32_t cp : DecodeUtf8(run.text)) out.push_back({cp, c, run.bold});
+    scratch.codepoints.clear();
+    AppendUtf8(run.text, scratch.codepoints);
+    for (uint32_t cp : scratch.codepoints) scratch.chars.push_back({cp, c, run.bold});
   }
-  return out;
 }
 
-std::vector<Line> BreakLines(const Font& font, const std::vector<Char>& chars, float fontSize, float wrapWidth) {
-  std::vector<Line> lines;
+void BreakLines(const Font& font, const std::vector<Char>& chars, float fontSize, float wrapWidth,
+                std::vector<Line>& lines) {
+  lines.clear();
   size_t begin = 0;
   float width = 0;
   std::optional<size_t> lastSpace;
@@ -54,14 +49,15 @@ std::vector<Line> BreakLines(const Font& font, const std::vector<Char>& chars, f
     width += advance;
   }
   lines.push_back({begin, chars.size(), width});
-  return lines;
 }
 
 }  // namespace
 
 engine::Vec2 MeasureText(const Font& font, const std::vector<engine::TextRun>& runs, float fontSize, float wrapWidth) {
-  auto chars = Flatten(runs, engine::Color::White());
-  auto lines = BreakLines(font, chars, fontSize, wrapWidth);
+  TextLayoutScratch scratch;
+  Flatten(runs, engine::Color::White(), scratch);
+  BreakLines(font, scratch.chars, fontSize, wrapWidth, scratch.lines);
+  const auto& lines = scratch.lines;
   float w = 0;
   for (const auto& l : lines) w = std::max(w, l.width);
   return {w, font.LineHeight(fontSize) * static_cast<float>(lines.size() - 1) + font.Ascent(fontSize) +
@@ -82,9 +78,20 @@ std::vector<GlyphQuad> LayoutText(const Font& font, const BakedFont& baked, cons
                                   engine::Color baseColor, engine::Rect rect, float fontSize,
                                   TextAlignment alignment) {
   std::vector<GlyphQuad> out;
-  if (baked.pixelSize <= 0 || baked.chars.empty()) return out;
-  const auto chars = Flatten(runs, baseColor);
-  const auto lines = BreakLines(font, chars, fontSize, rect.width);
+  TextLayoutScratch scratch;
+  LayoutText(font, baked, runs, baseColor, rect, fontSize, alignment, out, scratch);
+  return out;
+}
+
+void LayoutText(const Font& font, const BakedFont& baked, const std::vector<engine::TextRun>& runs,
+                engine::Color baseColor, engine::Rect rect, float fontSize, TextAlignment alignment,
+                std::vector<GlyphQuad>& out, TextLayoutScratch& scratch) {
+  out.clear();
+  if (baked.pixelSize <= 0 || baked.chars.empty()) return;
+  Flatten(runs, baseColor, scratch);
+  BreakLines(font, scratch.chars, fontSize, rect.width, scratch.lines);
+  const auto& chars = scratch.chars;
+  const auto& lines = scratch.lines;
   const float ascent = font.Ascent(fontSize), descent = font.Descent(fontSize);
   const float lineHeight = font.LineHeight(fontSize);
   const float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + ascent + descent;
@@ -118,7 +125,6 @@ std::vector<GlyphQuad> LayoutText(const Font& font, const BakedFont& baked, cons
       pen += font.Advance(c.cp, fontSize);
     }
   }
-  return out;
 }
 
 }  // namespace backends::gl::detail

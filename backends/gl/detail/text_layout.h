@@ -19,6 +19,23 @@ struct GlyphQuad {
   bool bold = false;
 };
 
+/// Working storage of a layout, kept between layouts so that laying out again allocates
+/// nothing once it has grown.
+struct TextLayoutScratch {
+  struct Char {
+    uint32_t cp;
+    engine::Color color;
+    bool bold;
+  };
+  struct Line {
+    size_t begin, end;  // [begin, end) into the chars
+    float width;
+  };
+  std::vector<uint32_t> codepoints;
+  std::vector<Char> chars;
+  std::vector<Line> lines;
+};
+
 /// Width and height in local units the runs take at `fontSize` when wrapped to `wrapWidth`
 /// (no wrapping when it is not positive).
 engine::Vec2 MeasureText(const Font& font, const std::vector<engine::TextRun>& runs, float fontSize, float wrapWidth);
@@ -34,5 +51,9 @@ float FitFontSize(const Font& font, const std::vector<engine::TextRun>& runs, en
 std::vector<GlyphQuad> LayoutText(const Font& font, const BakedFont& baked, const std::vector<engine::TextRun>& runs,
                                   engine::Color baseColor, engine::Rect rect, float fontSize,
                                   engine::TextAlignment alignment);
+/// LayoutText into `out` (replacing what it held), with `scratch` as working storage.
+void LayoutText(const Font& font, const BakedFont& baked, const std::vector<engine::TextRun>& runs,
+                engine::Color baseColor, engine::Rect rect, float fontSize, engine::TextAlignment alignment,
+                std::vector<GlyphQuad>& out, TextLayoutScratch& scratch);
 
 }  // namespace backends::gl::detail
