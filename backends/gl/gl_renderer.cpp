@@ -59,12 +59,13 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform mat3 uNormal;  // transpose(inverse(uModel)), once per mesh rather than per vertex
 out vec3 vNormal;
 out vec3 vWorld;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  vNormal = uNormal * aNormal;
   gl_Position = uViewProj * w;
 })";
 
@@ -386,7 +387,7 @@ struct GlRenderer::State {
   } found;
 
   // Uniform locations, looked up once.
-  GLint litViewProj, litModel, litColor, litLight, litEye, litViewDir, litOrtho;
+  GLint litViewProj, litModel, litNormal, litColor, litLight, litEye, litViewDir, litOrtho;
   GLint fProj, fTex;
   // The style of the quads pushed next, and the texture the pending batch's textured quads use.
   QuadStyle style;
@@ -407,10 +408,14 @@ struct GlRenderer::State {
     if (it != atlases.end()) return it->second;
     Atlas a;
     a.baked = font->Bake(pixelSize);
+    // The upload binds the new texture: glyphs pending in the batch must be drawn with theirs first.
+    if (batchTextured) FlushFlat();
     GLuint id = 0;
     glGenTextures(1, &id);
     a.texture = Texture(id);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, id);
+    batchTexture = id;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.baked->width, a.baked->height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  a.baked->coverage.data());
@@ -476,6 +481,7 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
   auto lit = s.lit.get(), flat = s.flat.get();
   s.litViewProj = glGetUniformLocation(lit, "uViewProj");
   s.litModel = glGetUniformLocation(lit, "uModel");
+  s.litNormal = glGetUniformLocation(lit, "uNormal");
   s.litColor = glGetUniformLocation(lit, "uColor");
   s.litLight = glGetUniformLocation(lit, "uLightDir");
   s.litEye = glGetUniformLocation(lit, "uEye");
@@ -601,6 +607,12 @@ void GlRenderer::State::DrawWorld(engine::Camera& camera) {
     const Mat4 model = r->transform().LocalToWorldMatrix();
     const Color c = r->SharedMaterial()->color();
     glUniformMatrix4fv(litModel, 1, GL_FALSE, &model.m[0][0]);
+    // The inverse's 3 x 3 part, column by column, sent transposed.
+    const Mat4 inverse = model.Inverse();
+    float normal[9];
+    for (int col = 0; col < 3; ++col)
+      for (int row = 0; row < 3; ++row) normal[col * 3 + row] = inverse.m[col][row];
+    glUniformMatrix3fv(litNormal, 1, GL_TRUE, normal);
     glUniform4f(litColor, c.r, c.g, c.b, c.a);
     glBindVertexArray(mesh.vao.get());
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);

@@ -302,13 +302,26 @@ void BM_WindowedLevelPaced(benchmark::State& state) {
   Clock::duration unused{};
   for (int i = 0; i < kWarmupFrames; ++i) level->Frame(unused);
   double fps = 0;
+  long long unsteady = 0, overPeriod = 0;
+  double longestMs = 0;
   for (auto _ : state) {
     constexpr int kFrames = 300;
     const auto begin = Clock::now();
-    for (int i = 0; i < kFrames; ++i) level->Frame(unused);
+    auto last = begin;
+    for (int i = 0; i < kFrames; ++i) {
+      unsteady += !level->Frame(unused);
+      const auto now = Clock::now();
+      const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+      longestMs = std::max(longestMs, ms);
+      overPeriod += ms > 1000.0 / 60 * 1.5;
+      last = now;
+    }
     fps = kFrames / std::chrono::duration<double>(Clock::now() - begin).count();
   }
   state.counters["fps"] = fps;
+  state.counters["longest_ms"] = longestMs;
+  state.counters["frames_late"] = static_cast<double>(overPeriod);
+  state.counters["frames_not_steady"] = static_cast<double>(unsteady);
   state.SetLabel("540x1170; target: >= 60 fps");
 }
 BENCHMARK(BM_WindowedLevelPaced)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -162,9 +162,13 @@ TEST_F(RenderTest, ShapesFillsAndOneTextSizeDrawInOneBatchKeepingTheirOrder) {
   ExpectPixel(kWidth / 10, kHeight / 4, Color::Blue());
   ExpectPixel(kWidth * 9 / 10, kHeight / 4, Color::Red());
   ExpectPixel(kWidth / 2, kHeight * 7 / 8, Color::Yellow());
-  int green = 0;
-  for (int y = kHeight / 2 - 30; y <= kHeight / 2 + 30; y += 2)
-    for (int x = 0; x < kWidth; x += 2) green += At(x, y).g > 0.8f && At(x, y).r < 0.3f;
+  auto greenPixels = [&] {
+    int green = 0;
+    for (int y = kHeight / 2 - 30; y <= kHeight / 2 + 30; y += 2)
+      for (int x = 0; x < kWidth; x += 2) green += At(x, y).g > 0.8f && At(x, y).r < 0.3f;
+    return green;
+  };
+  const int green = greenPixels();
   EXPECT_GT(green, 20) << "the label is drawn over the fill";
 
   // A second text size over the yellow band: a second batch, drawn after the band.
@@ -174,6 +178,7 @@ TEST_F(RenderTest, ShapesFillsAndOneTextSizeDrawInOneBatchKeepingTheirOrder) {
   small->SetAlignment(engine::TextAlignment::Center);
   engine_->Step();
   EXPECT_EQ(renderer_->DrawCallsLastFrame() - renderer_->MeshDrawsLastFrame(), 2);
+  EXPECT_EQ(greenPixels(), green) << "the first label keeps its own atlas when the second one's is made";
   int dark = 0;
   for (int y = kHeight * 3 / 4; y < kHeight; y += 2)
     for (int x = 0; x < kWidth; x += 2) dark += At(x, y).r < 0.3f && At(x, y).g < 0.3f;
