@@ -1,5 +1,6 @@
 #include "component_types.h"
 
+#include "engine/animation/animation.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -12,6 +13,7 @@
 #include "framework/utilities/register_components.h"
 #include "game/board/register.h"
 #include "game/register_components.h"
+#include "game/templates/register_components.h"
 #include "partners/olvanta/register_components.h"
 #include "qa/creative/install.h"
 #include "qa/debug_console/register_components.h"
@@ -41,6 +43,9 @@ void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAn
   Qarv::Vantle::UI::RegisterComponents(engine.Registry());
   // The puzzle: pieces, screws, obstacles, the level controller and its feedback, touch input.
   game::RegisterComponents(engine.Registry());
+  // Template components scenes may attach: the collectible stack, animator access, the player.
+  engine::animation::RegisterComponents(engine.Registry());
+  game::templates::RegisterComponents(engine.Registry());
   // Level scenes name their boards compactly; they are expanded before the scene is built.
   game::board::Install(engine);
   // Creative-build tools: the long press on the level label that opens level select, debug helpers.
