@@ -54,6 +54,7 @@ constexpr float kMinHalfExtent = 0.0005f;
 constexpr float kBoxMargin = 0.04f;  // Bullet's default; thinner boxes get a proportionally smaller one
 constexpr float kSleepLinear = 0.1f;   // m/s; Bullet's 0.8 would stop slow slides
 constexpr float kSleepAngular = 0.1f;  // rad/s
+constexpr uint64_t kWarmPairs = 256;   // touching pairs and events a world has room for from the start
 
 // Bullet's damping d scales velocity by (1 - d)^dt per step; we want 1 / (1 + drag * dt).
 float DampingFor(float drag, float dt) {
@@ -140,7 +141,22 @@ WorldImpl::WorldImpl(const PhysicsSettings& settings)
   world_->setGravity(ToBt(gravity_));
   // Static objects get their bounds updated when they move, not every step.
   world_->setForceUpdateAllAabbs(false);
+  // Room for a busy step up front, so that the first contacts of a level allocate nothing either.
   pairs_.reserve(1024);
+  for (uint64_t k = 0; k < kWarmPairs; ++k) pairs_.emplace(k, TouchingPair{});
+  pairs_.clear();  // the nodes stay in pairNodes_
+  events_.reserve(kWarmPairs);
+  pendingExits_.reserve(kWarmPairs);
+  newPairs_.reserve(kWarmPairs);
+  newManifolds_.reserve(kWarmPairs);
+  ended_.reserve(kWarmPairs);
+  contacts_.reserve(4 * kWarmPairs);
+  contactPoints_.reserve(4 * kWarmPairs);
+  through_.reserve(32);
+  sweepHits_.reserve(32);
+  solids_.reserve(32);
+  leaving_.reserve(32);
+  notifyScratch_.reserve(64);
 }
 
 WorldImpl::~WorldImpl() {
@@ -228,8 +244,11 @@ void WorldImpl::Detach(Rigidbody& rb) {
   RemoveBodyFromWorld(*b);
   rb.velocity_ = FromBt(b->body->getLinearVelocity());
   rb.angularVelocity_ = FromBt(b->body->getAngularVelocity()) * kRad2Deg;
-  std::vector<ColliderState*> members = b->members;
+  // A copy: SetOwner takes each one out of the body's list.
+  std::vector<ColliderState*>& members = leaving_;
+  members.assign(b->members.begin(), b->members.end());
   for (ColliderState* m : members) SetOwner(*m, nullptr);
+  members.clear();
   membershipDirty_ = true;  // they may belong to a body further up now
   if (b->compound) retired_.push_back(std::move(b->compound));
   rb.state_ = nullptr;

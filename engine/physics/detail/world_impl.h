@@ -276,6 +276,7 @@ class WorldImpl {
   std::vector<std::pair<ColliderState*, ColliderState*>> through_;  ///< pass-throughs of this step
   std::vector<ColliderState*> sweepHits_;
   std::vector<ColliderState*> solids_;             ///< RebuildBody's solid members
+  std::vector<ColliderState*> leaving_;            ///< members of a body being detached
   // Components being notified; a nested notification works on the tail it appends.
   std::vector<Ref<Component>> notifyScratch_;
   // Contact points handed to callbacks; taken out while in use, so a nested delivery makes its own.

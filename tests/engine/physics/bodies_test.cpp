@@ -99,6 +99,26 @@ TEST_F(PhysicsTest, KinematicBodyReportsWhileSwitchedAndNotAfter) {
   EXPECT_EQ(journal.Count("Zone:TriggerExit:Piece"), 0);
 }
 
+TEST_F(PhysicsTest, KinematicSwitchKeepsTheContactsItHasAndBeginsNothingAgain) {
+  Box(Object("Wall", {1, 0.5f, 0}));
+  GameObject* piece = Object("Piece", {0, 0.5f, 0});  // face to face with the wall
+  Box(piece);
+  Rigidbody* rb = Body(piece, true);
+  Steps(2);
+  ASSERT_EQ(journal.Count("Wall:CollisionEnter:Piece"), 1);
+  ASSERT_EQ(world->ManifoldCount(), 1);
+  for (bool kinematic : {false, true, false, true}) {
+    rb->SetIsKinematic(kinematic);
+    Physics::SyncTransforms();
+    // Switched in place: Bullet keeps the pair's manifold (a rebuilt body would have lost it).
+    EXPECT_EQ(world->ManifoldCount(), 1) << "kinematic " << kinematic;
+    rb->SetVelocity({});
+    Steps(1);
+  }
+  EXPECT_EQ(journal.Count("Wall:CollisionEnter:Piece"), 1);
+  EXPECT_EQ(journal.Count("Wall:CollisionExit:Piece"), 0);
+}
+
 struct ForceCase {
   const char* name;
   ForceMode mode;
