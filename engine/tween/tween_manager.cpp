@@ -70,6 +70,12 @@ TweenManager::TweenManager() : serial_(g_nextSerial++) {
   if (!g_manager) g_manager = this;
   active_.reserve(256);
   graveyard_.reserve(256);
+  // Nodes for the objects of a busy level up front: the first tweens of a level allocate nothing.
+  constexpr size_t kWarmTargets = 256;
+  watched_.reserve(kWarmTargets);
+  std::vector<detail::Liveness> warm(kWarmTargets);
+  for (auto& b : warm) watched_.emplace(&b, 0);
+  watched_.clear();
 }
 
 TweenManager::~TweenManager() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -177,7 +178,11 @@ class TweenManager : public Subsystem {
   std::vector<uint8_t> leaving_;     // per slot: why it leaves the active list (kStays: it does not)
   std::vector<std::function<void()>> heldKills_;  // OnKill of tweens killed by a destruction sweep
   size_t leavingCount_ = 0;
-  std::unordered_map<detail::Liveness*, int> watched_;  // blocks of targets and written objects → live tweens
+  // Entries come and go with the objects tweens touch; their nodes come from a pool that keeps
+  // freed ones (declared first: the map gives its nodes back to it), so a level's new objects
+  // reuse the nodes of the last level's.
+  std::pmr::unsynchronized_pool_resource watchedNodes_;
+  std::pmr::unordered_map<detail::Liveness*, int> watched_{&watchedNodes_};  // blocks of targets and written objects → live tweens
   uint32_t serial_;
   int updating_ = 0;       // inside Update
   int callbackDepth_ = 0;  // inside a callback
