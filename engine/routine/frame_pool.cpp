@@ -38,6 +38,17 @@ uint32_t ClassFor(std::size_t total) {
 
 }  // namespace
 
+FramePool::FramePool() {
+  for (uint32_t cls = 0; cls < kClassSizes.size(); ++cls) {
+    kept_[cls].reserve(2 * kWarmBlocks[cls]);
+    for (std::size_t i = 0; i < kWarmBlocks[cls]; ++i) {
+      void* block = ::operator new(kClassSizes[cls]);
+      kept_[cls].push_back(block);
+      BOLT_POISON(block, kClassSizes[cls]);
+    }
+  }
+}
+
 void* FramePool::Allocate(FramePool* pool, std::size_t size) {
   const std::size_t total = size + sizeof(Header);
   uint32_t cls = ClassFor(total);
@@ -46,11 +57,13 @@ void* FramePool::Allocate(FramePool* pool, std::size_t size) {
   if (pool && cls != kHeapClass && !pool->kept_[cls].empty()) {
     h = static_cast<Header*>(pool->kept_[cls].back());
     pool->kept_[cls].pop_back();
-    BOLT_UNPOISON(h, kClassSizes[cls]);
+    BOLT_UNPOISON(h, total);
   } else {
     // A class block gets its full class size, so that it can serve any request of its class later.
     h = static_cast<Header*>(::operator new(cls == kHeapClass ? total : kClassSizes[cls]));
   }
+  // What lies past this request stays poisoned: an overflow of the frame is caught as well.
+  if (cls != kHeapClass) BOLT_POISON(reinterpret_cast<char*>(h) + total, kClassSizes[cls] - total);
   h->pool = pool;
   h->sizeClass = cls;
   if (pool) ++pool->outstanding_;
@@ -63,6 +76,7 @@ void FramePool::Free(void* p) noexcept {
   FramePool* pool = h->pool;
   const uint32_t cls = h->sizeClass;
   if (!pool) {
+    if (cls != kHeapClass) BOLT_UNPOISON(h, kClassSizes[cls]);
     ::operator delete(h);
     return;
   }
@@ -77,7 +91,10 @@ void FramePool::Free(void* p) noexcept {
       // No room to remember it: give it back to the heap instead.
     }
   }
-  if (!kept) ::operator delete(h);
+  if (!kept) {
+    if (cls != kHeapClass) BOLT_UNPOISON(h, kClassSizes[cls]);
+    ::operator delete(h);
+  }
   if (!pool->open_ && pool->outstanding_ == 0) delete pool;
 }
 

@@ -5,8 +5,9 @@
 //
 // Every block starts with a header naming its pool and size class, so a block can be freed after
 // its scheduler has gone (a routine object that was never started may outlive the engine): the
-// pool then stays behind, closed, until its last block is freed. Freed blocks waiting for reuse
-// are poisoned under AddressSanitizer, so a use after free of a routine's frame is still caught.
+// pool then stays behind, closed, until its last block is freed. Under AddressSanitizer, blocks
+// waiting for reuse are poisoned (a use after free of a routine's frame is still caught), and so
+// is the unused tail of a block in use (an overflow too).
 
 #include <array>
 #include <cstddef>
@@ -21,7 +22,10 @@ class FramePool {
   /// Block sizes (header included) up to which freed blocks are kept; larger ones go to the heap.
   static constexpr std::array<std::size_t, 6> kClassSizes = {64, 128, 256, 512, 1024, 2048};
 
-  FramePool() = default;
+  /// Blocks of each class made up front, so that the first routines of a run allocate nothing.
+  static constexpr std::array<std::size_t, 6> kWarmBlocks = {32, 32, 32, 16, 8, 4};
+
+  FramePool();
   FramePool(const FramePool&) = delete;
   FramePool& operator=(const FramePool&) = delete;
 
