@@ -119,7 +119,12 @@ void ParticleEffect::Fields(FieldArchive& a) {
   a("playOnAwake", playOnAwake_);
   a("maxParticles", maxParticles_, FieldLimits<int>{0, kParticleLimit});
   a("material", material_);
-  if (a.Reading()) Sanitize();
+  if (a.Reading()) {
+    Sanitize();
+    // Room for the authored maximum as soon as it is known: pooled copies are made when their
+    // pool is, so their first bursts during play allocate nothing.
+    particles_.reserve(static_cast<size_t>(maxParticles_));
+  }
 }
 
 }  // namespace engine
