@@ -16,6 +16,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/template.h"
 #include "game/templates/register_components.h"
+#include "tests/engine/render/engine_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,13 +25,7 @@ namespace templates_test {
 class TemplatesTest : public ::testing::Test {
  protected:
   TemplatesTest() {
-    engine::EngineConfig c;
-    c.virtualClock = true;
-    c.targetFrameRate = 50;
-    c.dataDir = folder_.Path();
-    c.assetsDir = BOLT_ASSETS_DIR;
-    c.usePreferences = false;
-    eng_ = std::make_unique<engine::Engine>(c);
+    eng_ = std::make_unique<engine::Engine>(engine_test::Config(folder_.Path(), BOLT_ASSETS_DIR));
     engine::physics::Install(*eng_);
     engine::render::RegisterComponents(eng_->Registry());
     engine::animation::RegisterComponents(eng_->Registry());
