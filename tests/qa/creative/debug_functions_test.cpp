@@ -9,6 +9,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
@@ -156,6 +157,19 @@ TEST_F(DebugFunctionsTest, WorldSpritesTakeTheirParentPlacementAndDefaults) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->GetColor(), Color::White());
   EXPECT_EQ(r->SortingOrder(), 4);
+}
+
+TEST_F(DebugFunctionsTest, ASpriteOnTheMouseSitsWhereThePointersRayMeetsZZero) {
+  auto* cam = eng->world().CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition({1, 2, -10});
+  cam->AddComponent<engine::Camera>();
+  engine::InputSystem::Current()->Programmatic().PushPointerMove(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f);
+  Steps(1);
+  engine::GameObject* s = DebugFunctions::CreateUISpriteOnMouse("Cursor", {1, 1, 1}, nullptr, 2, Color::Red());
+  EXPECT_TRUE(Near(s->transform().Position(), {1, 2, 0}, 1e-3f)) << Show(s->transform().Position());
+  EXPECT_EQ(s->transform().Parent(), nullptr);
+  EXPECT_EQ(s->GetComponent<engine::SpriteRenderer>()->GetColor(), Color::Red());
 }
 
 TEST_F(DebugFunctionsTest, IsPointerOverUiFollowsThePointerThroughTheEventSystem) {
