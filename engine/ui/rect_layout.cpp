@@ -74,27 +74,27 @@ Frame ChildFrame(const Transform& t, const Frame& parent) {
 
 namespace {
 
-// The chain from `t` up to where layout starts: the outermost canvas, or the scene root.
-std::vector<const Transform*> Chain(const Transform& t) {
-  std::vector<const Transform*> chain;
-  size_t rootCanvas = static_cast<size_t>(-1);
+// Where layout starts for `t`: its outermost canvas (itself included), or its scene root.
+const Transform& LayoutTop(const Transform& t) {
+  const Transform* top = &t;
+  const Transform* outermostCanvas = nullptr;
   for (const Transform* c = &t; c; c = c->Parent()) {
-    if (CanvasOn(c->gameObject())) rootCanvas = chain.size();
-    chain.push_back(c);
+    if (CanvasOn(c->gameObject())) outermostCanvas = c;
+    top = c;
   }
-  if (rootCanvas != static_cast<size_t>(-1)) chain.resize(rootCanvas + 1);
-  return chain;
+  return outermostCanvas ? *outermostCanvas : *top;
+}
+
+// Top-down from `top` to `t`; recursion instead of a list of the chain, so that asking for a
+// frame (every frame, for the renderer) allocates nothing.
+Frame FrameBelow(const Transform& t, const Transform& top) {
+  if (&t == &top) return IsRootCanvasObject(top) ? RootCanvasFrame(top) : ChildFrame(top, ScreenFrame());
+  return ChildFrame(t, FrameBelow(*t.Parent(), top));
 }
 
 }  // namespace
 
-Frame ComputeFrame(const Transform& t) {
-  std::vector<const Transform*> chain = Chain(t);
-  const Transform* top = chain.back();
-  Frame f = IsRootCanvasObject(*top) ? RootCanvasFrame(*top) : ChildFrame(*top, ScreenFrame());
-  for (size_t i = chain.size() - 1; i-- > 0;) f = ChildFrame(*chain[i], f);
-  return f;
-}
+Frame ComputeFrame(const Transform& t) { return FrameBelow(t, LayoutTop(t)); }
 
 bool ScreenToLocal(const Mat4& toScreen, Vec2 screen, Vec2* local) {
   // Overlay UI is seen straight along +z: find the point of the local plane z = 0 that lands on
