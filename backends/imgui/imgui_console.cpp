@@ -8,6 +8,8 @@
 
 #include <cfloat>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -37,6 +39,19 @@ class UseContext {
 engine::Rect ItemRect() {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
   return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+// A property's value, or nullopt with `why` set when it cannot be read (its object is missing):
+// the field then shows why instead.
+template <class Get>
+auto TryRead(const Get& get, std::string& why) -> std::optional<decltype(get())> {
+  try {
+    if (!get) throw std::logic_error("the property cannot be read");
+    return get();
+  } catch (const std::exception& e) {
+    why = e.what();
+    return std::nullopt;
+  }
 }
 
 bool IsToggleKey(const SDL_Event& e) {
@@ -193,30 +208,17 @@ void ImGuiConsole::DrawWindow() {
               if (ImGui::Button(label)) lastResult_ = console.Run(*option).message;
               break;
             case engine::DebugOption::Kind::Float: {
-              const auto& f = std::get<engine::DebugOption::Float>(option->entry);
-              float value = 0;
-              // A property whose object is missing shows why instead of a field.
               std::string why;
-              try {
-                value = f.get();
-              } catch (const std::exception& ex) {
-                why = ex.what();
-              }
-              if (!why.empty()) ImGui::TextDisabled("%s: %s", label, why.c_str());
-              else if (ImGui::InputFloat(label, &value, 0.5f, 5.0f, "%.3f")) lastResult_ = console.SetFloat(*option, value).message;
+              auto value = TryRead(std::get<engine::DebugOption::Float>(option->entry).get, why);
+              if (!value) ImGui::TextDisabled("%s: %s", label, why.c_str());
+              else if (ImGui::InputFloat(label, &*value, 0.5f, 5.0f, "%.3f")) lastResult_ = console.SetFloat(*option, *value).message;
               break;
             }
             case engine::DebugOption::Kind::Int: {
-              const auto& i = std::get<engine::DebugOption::Int>(option->entry);
-              int value = 0;
               std::string why;
-              try {
-                value = i.get();
-              } catch (const std::exception& ex) {
-                why = ex.what();
-              }
-              if (!why.empty()) ImGui::TextDisabled("%s: %s", label, why.c_str());
-              else if (ImGui::InputInt(label, &value)) lastResult_ = console.SetInt(*option, value).message;
+              auto value = TryRead(std::get<engine::DebugOption::Int>(option->entry).get, why);
+              if (!value) ImGui::TextDisabled("%s: %s", label, why.c_str());
+              else if (ImGui::InputInt(label, &*value)) lastResult_ = console.SetInt(*option, *value).message;
               break;
             }
           }
