@@ -1,6 +1,7 @@
 // The windowed debug console on a real offscreen window: F1 opens and closes it, it draws over
 // the frame (screenshots included), a click on an operation's button runs it, a field's step
-// button writes its property, and input over it never reaches the game.
+// button writes its property, and pointer input over it or keys typed into it never reach the
+// game.
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,24 @@ TEST_F(ImGuiConsoleTest, AFieldsStepButtonWritesItsProperty) {
   ASSERT_TRUE(stepped) << "no step button found in the field";
   EXPECT_TRUE(fx_.distance == 10.5f || fx_.distance == 9.5f) << fx_.distance;
   EXPECT_NE(overlay_->LastResult().find("CAM DISTANCE/PlayCamDistance = "), std::string::npos) << overlay_->LastResult();
+}
+
+TEST_F(ImGuiConsoleTest, KeysTypedIntoAFieldStayOutOfTheGame) {
+  Open();
+  auto typeA = [&] {
+    Send(Key(SDL_KEYDOWN, SDLK_a));
+    engine_->Step();
+    const bool seen = engine::Input::GetKeyDown(engine::KeyCode::A);
+    Send(Key(SDL_KEYUP, SDLK_a));
+    engine_->Step();
+    return seen;
+  };
+  // Open but not typed into: keys are the game's.
+  EXPECT_TRUE(typeA());
+  const engine::Rect field = *overlay_->LastDrawnRect("CAM DISTANCE/PlayCamDistance");
+  Click({field.x + 10, field.center().y});  // the field's text box starts at its left edge
+  EXPECT_FALSE(typeA());
+  EXPECT_FLOAT_EQ(fx_.distance, 10);  // a key press without text typed nothing into the field
 }
 
 TEST_F(ImGuiConsoleTest, AScreenshotShowsTheOpenConsole) {
