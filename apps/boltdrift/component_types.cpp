@@ -17,6 +17,7 @@
 #include "partners/olvanta/register_components.h"
 #include "qa/creative/install.h"
 #include "qa/debug_console/register_components.h"
+#include "qa/qa_panel/register_components.h"
 #include "shell/register_components.h"
 #include "shell/ui/register_components.h"
 #include "wexosdk/register_components.h"
@@ -50,6 +51,8 @@ void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAn
   game::board::Install(engine);
   // Creative-build tools: the long press on the level label that opens level select, debug helpers.
   Qarv::Vantle::CreativeBuild::Install(engine);
+  // Testers' tools: the QA panel and its remote switch.
+  QA::RegisterComponents(engine.Registry());
   // The debug console's options and the controller naming the camera they move.
   qa::debug_console::Install(engine);
 }

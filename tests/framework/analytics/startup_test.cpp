@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "framework/analytics/analytics_manager.h"
 #include "partners/social/social.h"
+#include "qa/qa_panel/register_components.h"
 #include "shell/game_manager.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -153,6 +154,7 @@ TEST_F(ShellTest, StartupSceneLoadsLevelOneAfterTheSplash) {
   engine::SceneManager::SceneLoaded().Add([&](const std::string& name) { loaded = name; });
   // The studio SDK counts as started, so that no request leaves the test.
   Wexo::isInitStarted = Wexo::isInit = true;
+  QA::RegisterComponents(eng->Registry());  // the scene carries the QA panel and its switch
   ASSERT_TRUE(eng->Scenes().LoadNow("Startup", engine::LoadSceneMode::Single));
   Steps(6 * 60);
   EXPECT_EQ(loaded, "Tutorial1");
