@@ -9,7 +9,7 @@
 //   beyond_ms       request of the level (the frame the start-up routine's waits end on) to the
 //                   level built: the target is <= 30 ms
 //   build_frames    frames from the request to the build (the scene flow waits one frame itself)
-//   over_design_ms  launch_ms less the time the start-up waits take on an ideal 60 fps clock
+//   over_waits_ms   launch_ms less the time the start-up waits take on an ideal 60 fps clock
 //                   started at launch (the request frame's start): what launch, set-up and the
 //                   load add to the waits, start-up set-up included
 // The analytics service address is a closed port on this machine, so its requests fail at once.
@@ -48,7 +48,7 @@ long FrameOf(const std::string& line) {
 }
 
 struct Run {
-  double launchMs = 0, toFrame1Ms = 0, beyondMs = 0, overDesignMs = 0;
+  double launchMs = 0, toFrame1Ms = 0, beyondMs = 0, overWaitsMs = 0;
   long buildFrames = 0;
   std::string error;
 };
@@ -126,7 +126,7 @@ Run LaunchOnce(const std::string& dataDir) {
   run.beyondMs = Ms(*built - *request);
   run.buildFrames = builtFrame - requestFrame;
   // Frame 1 starts at 0 on the ideal clock; frame n at (n - 1) periods.
-  run.overDesignMs = run.launchMs - static_cast<double>(requestFrame - 1) * 1000.0 / 60.0;
+  run.overWaitsMs = run.launchMs - static_cast<double>(requestFrame - 1) * 1000.0 / 60.0;
   return run;
 }
 
@@ -149,7 +149,7 @@ void BM_LaunchToFirstLevelFrame(benchmark::State& state) {
   state.counters["to_frame1_ms"] = last.toFrame1Ms;
   state.counters["beyond_ms"] = last.beyondMs;
   state.counters["build_frames"] = static_cast<double>(last.buildFrames);
-  state.counters["over_design_ms"] = last.overDesignMs;
+  state.counters["over_waits_ms"] = last.overWaitsMs;
   state.SetLabel("real clock, headless; target: level built <= 30 ms after the start-up waits request it");
 }
 BENCHMARK(BM_LaunchToFirstLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
