@@ -16,6 +16,10 @@ void Component::NoteUiChange() const {
   if (gameObject_) gameObject_->world().NoteUiChange();
 }
 
+void Component::NoteUiMove() const {
+  if (gameObject_) gameObject_->world().NoteUiMove(gameObject_->transform());
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   if (!gameObject_) { enabled_ = enabled; return; }

@@ -65,6 +65,9 @@ class Component : public Object {
   /// Tells the world that a setting this component keeps outside its transform changes how UI
   /// is laid out, drawn or hit (see World::UiVersion). Does nothing before it is attached.
   void NoteUiChange() const;
+  /// Tells the world that what this component shows changed without changing UI structure (a
+  /// label's text): only its own subtree needs drawing again. Does nothing before it is attached.
+  void NoteUiMove() const;
   /// Set once by the UI base classes' constructors.
   void SetUiRole(UiRole role) { uiRole_ = role; }
 
@@ -72,9 +75,11 @@ class Component : public Object {
   virtual void Awake() {}        ///< on creation, the first time the object is active
   virtual void OnEnable() {}     ///< each time it becomes active and enabled
   virtual void Start() {}        ///< once, before its first Update
-  virtual void Update() {}       ///< every frame
-  virtual void LateUpdate() {}   ///< after every frame's updates, routines and tweens
-  virtual void FixedUpdate() {}  ///< every physics step, before the step
+  // The base versions of the three per-frame moments note that the type leaves them empty, and
+  // the frame loop stops calling them on this component (overrides never call the base).
+  virtual void Update() { skips_ |= kSkipsUpdate; }            ///< every frame
+  virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }    ///< after every frame's updates, routines and tweens
+  virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }  ///< every physics step, before the step
   virtual void OnDisable() {}    ///< each time it stops being active and enabled
   virtual void OnDestroy() {}    ///< once, when destroyed (only if Awake ran)
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
@@ -104,6 +109,8 @@ class Component : public Object {
   bool destroyed_ = false;   // OnDestroy has run
   int updateSlot_ = -1;      // index in the engine's update list
   UiRole uiRole_ = UiRole::None;
+  static constexpr uint8_t kSkipsUpdate = 1, kSkipsLateUpdate = 2, kSkipsFixedUpdate = 4;
+  uint8_t skips_ = 0;  // per-frame moments the type does not override (see Update)
 };
 
 }  // namespace engine

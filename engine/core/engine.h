@@ -232,18 +232,39 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
+  World& world = e->world();
+  // Code asks every frame (singletons, managers) while scenes rarely change: the answer for
+  // active objects holds while the world's structure does (every change that can make a
+  // component findable or not, or reorder the hierarchy, counts there). A remembered component
+  // that is no longer findable for any other reason is searched for again.
+  if (!includeInactive) {
+    const detail::FindMemo& memo = world.FindMemoFor(typeid(T));
+    if (memo.version == world.UiStructureVersion()) {
+      if (!memo.typed) return nullptr;
+      if (Component* c = memo.found.Get(); c && detail::Findable(c->gameObject(), *c, false))
+        return static_cast<T*>(memo.typed);
+    }
+  }
   T* found = nullptr;
-  e->world().ForEachObject([&](GameObject& go) {
+  Component* foundComponent = nullptr;
+  world.ForEachObject([&](GameObject& go) {
     if (!includeInactive && !go.ActiveInHierarchy()) return true;
     for (auto& c : go.Components()) {
       if (auto* t = dynamic_cast<T*>(c.get())) {
         if (!detail::Findable(go, *c, includeInactive)) continue;
         found = t;
+        foundComponent = c.get();
         return false;
       }
     }
     return true;
   });
+  if (!includeInactive) {
+    detail::FindMemo& memo = world.FindMemoFor(typeid(T));
+    memo.version = world.UiStructureVersion();
+    memo.found = foundComponent;
+    memo.typed = found;
+  }
   return found;
 }
 /// FindObjectsOfType into `out` (cleared first), which keeps its capacity: a caller that keeps

@@ -47,7 +47,7 @@ void Transform::Touch() {
   bool ui = false;
   for (const Transform* t = this; t && !ui; t = t->parent_) ui = t->IsRect();
   for (size_t i = 0; i < children_.size() && !ui; ++i) ui = children_[i]->IsRect();
-  if (ui) gameObject_->world().NoteUiChange();
+  if (ui) gameObject_->world().NoteUiMove(*this);
 }
 
 Transform* Transform::Root() {
@@ -99,6 +99,7 @@ void Transform::SetSiblingIndex(int index) {
   if (parent_) move(parent_->children_, this);
   else if (SceneData* s = gameObject_->Scene()) move(s->roots, gameObject_);
   Touch();
+  gameObject_->world().NoteUiChange();  // the drawing order changes
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -79,6 +79,11 @@ class Transform : public Object {
 
   /// Grows by one on every change of this transform's local values or parent (not ancestors').
   uint64_t Version() const { return version_; }
+  /// The world's UiVersion at this transform's last UI-relevant change of values (0: none).
+  uint64_t UiStamp() const { return uiStamp_; }
+  /// The newest UiStamp of this transform and its descendants: a walk that has seen every change
+  /// up to version V can skip a subtree whose stamp is not above V.
+  uint64_t UiSubtreeStamp() const { return uiSubtreeStamp_; }
 
   virtual bool IsRect() const { return false; }
 
@@ -97,6 +102,8 @@ class Transform : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
+  uint64_t uiStamp_ = 0;
+  uint64_t uiSubtreeStamp_ = 0;
 };
 
 /// Transform of a UI element: a rectangle relative to its parent rectangle. Layout maths is in engine/ui.

@@ -94,6 +94,7 @@ void World::Activate(GameObject& root) {
     g->dormant_ = false;
     for (Transform* c : g->transform().Children()) stack.push_back(&c->gameObject());
   }
+  NoteUiChange();  // what was dormant can be found and drawn from now on
   if (!root.transform().Parent() && !root.scene_) AddRoot(root, nullptr);
   Wake(root);
 }
@@ -119,6 +120,21 @@ void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
   if (listed) return;
   if (index < 0 || static_cast<size_t>(index) >= r.size()) r.push_back(&obj);
   else r.insert(r.begin() + index, &obj);
+}
+
+detail::FindMemo& World::FindMemoFor(const std::type_info& type) const {
+  for (auto& m : findMemos_)
+    if (*m.type == type) return m;
+  detail::FindMemo memo;
+  memo.type = &type;
+  findMemos_.push_back(memo);
+  return findMemos_.back();
+}
+
+void World::NoteUiMove(Transform& t) {
+  const uint64_t v = ++uiVersion_;
+  t.uiStamp_ = v;
+  for (Transform* p = &t; p; p = p->parent_) p->uiSubtreeStamp_ = v;
 }
 
 void World::RemoveRoot(GameObject& obj) {
@@ -436,21 +452,21 @@ void World::RunStart() {
 void World::RunUpdate() {
   for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_) Call(*c, "Update", [&] { c->Update(); });
+    if (c && c->started_ && !(c->skips_ & Component::kSkipsUpdate)) Call(*c, "Update", [&] { c->Update(); });
   }
 }
 
 void World::RunLateUpdate() {
   for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    if (c && c->started_ && !(c->skips_ & Component::kSkipsLateUpdate)) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }
 }
 
 void World::RunFixedUpdate() {
   for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_) Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    if (c && c->started_ && !(c->skips_ & Component::kSkipsFixedUpdate)) Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
   }
 }
 

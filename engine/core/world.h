@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -11,7 +12,16 @@
 
 namespace engine {
 
-namespace detail { struct WorldAccess; }
+namespace detail {
+struct WorldAccess;
+/// A remembered answer of FindObjectOfType for one type (objects active in the hierarchy only).
+struct FindMemo {
+  const std::type_info* type = nullptr;
+  uint64_t version = ~uint64_t{0};  ///< the world's UiStructureVersion it was found at
+  Ref<Component> found;             ///< what was found (empty: none, when `typed` is null)
+  void* typed = nullptr;            ///< the same component as the type asked for
+};
+}  // namespace detail
 
 /// One loaded scene: a name and its root objects in hierarchy order. A SceneData pointer is
 /// valid until the scene is unloaded; the roots list changes as objects come and go.
@@ -79,8 +89,19 @@ class World {
   /// under or above UI), the hierarchy, active flags, components and their enabled flags. The
   /// UI compares it to skip work when nothing changed.
   uint64_t UiVersion() const { return uiVersion_; }
-  /// Records such a change (for UI settings kept outside the transforms, e.g. canvas order).
-  void NoteUiChange() { ++uiVersion_; }
+  /// Grows with UiVersion on the changes that can show, hide or reorder UI (hierarchy, active
+  /// and enabled flags, components, canvas settings), but not when a transform's values change:
+  /// those only mark the transform (Transform::UiStamp), so that UI work can stay inside the
+  /// subtrees that moved.
+  uint64_t UiStructureVersion() const { return uiStructureVersion_; }
+  /// Records a change of UI structure (for UI settings kept outside the transforms, e.g. canvas order).
+  void NoteUiChange() {
+    ++uiVersion_;
+    uiStructureVersion_ = uiVersion_;
+  }
+  /// Records that `t`'s placement or content changed in a way UI reads (its values, or a label's
+  /// text): stamps `t` and the subtree stamps of its ancestors with the new UiVersion.
+  void NoteUiMove(Transform& t);
   SceneData* FindScene(std::string_view name) const;
   /// Destroys every object of the scene at once and forgets the scene.
   void UnloadScene(SceneData& scene);
@@ -92,6 +113,10 @@ class World {
   /// First object named `name` that is active in the hierarchy; nullptr when none. Valid until it is destroyed.
   GameObject* FindObjectByName(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
+
+  /// The remembered find answer for `type`, made on first use (see FindObjectOfType). The
+  /// reference is valid until the next call.
+  detail::FindMemo& FindMemoFor(const std::type_info& type) const;
 
   /// Sends focus changes to every live component.
   void BroadcastFocus(bool hasFocus);
@@ -153,6 +178,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   size_t liveCount_ = 0;
   uint64_t uiVersion_ = 0;
+  uint64_t uiStructureVersion_ = 0;
+  mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
   bool tombstones_ = false;
   bool dormantAllowed_ = false;
 };

@@ -49,6 +49,14 @@ class EventSystem : public Subsystem {
   /// list is kept between frames and rebuilt only after a UI change; it is valid until then.
   const std::vector<ui::detail::DrawnGraphic>& DrawnGraphics();
 
+  /// What the last UI updates did (for tests and benchmarks): rect transforms the last layout
+  /// sync that did any work laid out, and graphics placed and transforms walked by the last
+  /// draw list update.
+  struct UiWork {
+    size_t laidOut = 0, placed = 0, walked = 0;
+  };
+  UiWork LastUiWork() const { return {sync_.LastLaidOut(), drawList_.LastCollected(), drawList_.LastWalked()}; }
+
   /// The object that took the current press, or nullptr.
   GameObject* PressedObject() const { return press_.Get(); }
   /// The top UI object under the pointer, or nullptr.

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Canvas;
+namespace ui::detail { class DrawList; }
 
 class Graphic : public Component {
  public:
@@ -43,12 +44,14 @@ class Graphic : public Component {
   void Fields(FieldArchive& a) override;
 
  private:
+  friend class ui::detail::DrawList;
   bool Owns(const engine::Material* m) const;
 
   Color color_ = Color::White();
   bool raycastTarget_ = true;
   engine::Material* material_ = nullptr;
   std::vector<std::unique_ptr<engine::Material>> owned_;  // never freed before the graphic
+  size_t drawSlot_ = 0;  // its index in the kept draw list when last collected (checked before use)
 };
 
 }  // namespace engine

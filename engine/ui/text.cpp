@@ -140,6 +140,7 @@ void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   runs_.reset();
+  NoteUiMove();
 }
 
 void Text::SetRichText(bool on) {

@@ -11,28 +11,19 @@
 namespace engine::ui::detail {
 namespace {
 
-// What a walk down the hierarchy carries from a parent to its children.
-struct Context {
-  Frame frame;             // the parent's placement
-  bool inCanvas = false;   // a canvas sits above
-  bool shown = true;       // every canvas above is enabled
-  int sortingOrder = 0;    // effective order of the nearest canvas above
-};
-
 Canvas* LiveCanvasOn(const GameObject& go) {
   for (auto& c : go.Components())
     if (c->GetUiRole() == Component::UiRole::Canvas && c->IsAlive()) return static_cast<Canvas*>(c.get());
   return nullptr;
 }
 
-// One pass from the roots down: each object's frame is built from its parent's once, and
-// inactive branches are skipped whole.
-void Walk(const Transform& t, const Context& parent, int& index, std::vector<DrawnGraphic>& out) {
-  ++index;
-  const GameObject& go = t.gameObject();
-  if (!go.ActiveSelf()) return;
-  Context ctx = parent;
-  Canvas* canvas = LiveCanvasOn(go);
+bool Drawn(const Component& c) { return c.GetUiRole() == Component::UiRole::Graphic && c.IsAlive() && c.Enabled(); }
+
+// The context `t`'s children are walked in, from the one `t` is walked in. The full walk and
+// the refresh of moved subtrees share it, so that both place a graphic the same way.
+WalkContext Enter(const Transform& t, const WalkContext& parent) {
+  WalkContext ctx = parent;
+  Canvas* canvas = LiveCanvasOn(t.gameObject());
   bool rootCanvas = canvas && !parent.inCanvas;
   ctx.frame = rootCanvas ? RootCanvasFrame(t) : ChildFrame(t, parent.frame);
   if (canvas) {
@@ -40,26 +31,39 @@ void Walk(const Transform& t, const Context& parent, int& index, std::vector<Dra
     ctx.inCanvas = true;
     if (rootCanvas || canvas->OverrideSorting()) ctx.sortingOrder = canvas->SortingOrder();
   }
+  return ctx;
+}
+
+// One pass from the roots down: each object's frame is built from its parent's once, and
+// inactive branches are skipped whole.
+void Walk(const Transform& t, const WalkContext& parent, int& index, std::vector<DrawnGraphic>& out) {
+  ++index;
+  const GameObject& go = t.gameObject();
+  if (!go.ActiveSelf()) return;
+  WalkContext ctx = Enter(t, parent);
   if (ctx.inCanvas && ctx.shown) {
-    for (auto& c : go.Components()) {
-      if (c->GetUiRole() != Component::UiRole::Graphic || !c->IsAlive() || !c->Enabled()) continue;
-      out.push_back({static_cast<Graphic*>(c.get()), ctx.sortingOrder, index, ctx.frame});
-    }
+    for (auto& c : go.Components())
+      if (Drawn(*c)) out.push_back({static_cast<Graphic*>(c.get()), ctx.sortingOrder, index, ctx.frame});
   }
   const auto& kids = t.Children();
   for (size_t i = 0; i < kids.size(); ++i) Walk(*kids[i], ctx, index, out);
 }
 
-void WalkScene(const SceneData& scene, const Context& top, int& index, std::vector<DrawnGraphic>& out) {
+void WalkScene(const SceneData& scene, const WalkContext& top, int& index, std::vector<DrawnGraphic>& out) {
   for (size_t i = 0; i < scene.roots.size(); ++i) Walk(scene.roots[i]->transform(), top, index, out);
+}
+
+WalkContext TopContext() {
+  WalkContext top;
+  top.frame = ScreenFrame();
+  return top;
 }
 
 }  // namespace
 
 void CollectDrawn(World& world, std::vector<DrawnGraphic>& out) {
   out.clear();
-  Context top;
-  top.frame = ScreenFrame();
+  WalkContext top = TopContext();
   int index = 0;
   // Survivors first, then scenes in load order: the same order as World::ForEachObject.
   WalkScene(world.SurvivorScene(), top, index, out);
@@ -85,14 +89,70 @@ bool DrawList::Stale(const World& world) const {
   return world_ != &world || version_ != world.UiVersion() || width_ != Screen::Width() || height_ != Screen::Height();
 }
 
-const std::vector<DrawnGraphic>& DrawList::Get(World& world) {
-  if (Stale(world)) {
-    CollectDrawn(world, drawn_);
-    world_ = &world;
-    version_ = world.UiVersion();
-    width_ = Screen::Width();
-    height_ = Screen::Height();
+void DrawList::Rebuild(World& world) {
+  CollectDrawn(world, drawn_);
+  for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i].graphic->drawSlot_ = i;
+  collected_ = drawn_.size();
+  walked_ = world.ObjectCount();
+}
+
+bool DrawList::RefreshSubtree(const Transform& t, const WalkContext& parent) {
+  ++walked_;
+  const GameObject& go = t.gameObject();
+  if (!go.ActiveSelf()) return true;
+  WalkContext ctx = Enter(t, parent);
+  if (ctx.inCanvas && ctx.shown) {
+    for (auto& c : go.Components()) {
+      if (!Drawn(*c)) continue;
+      const auto* g = static_cast<const Graphic*>(c.get());
+      if (g->drawSlot_ >= drawn_.size() || drawn_[g->drawSlot_].graphic != g) return false;
+      drawn_[g->drawSlot_].frame = ctx.frame;
+      ++collected_;
+    }
   }
+  const auto& kids = t.Children();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (!RefreshSubtree(*kids[i], ctx)) return false;
+  return true;
+}
+
+bool DrawList::RefreshBelow(const Transform& t, const WalkContext& parent) {
+  if (t.UiStamp() > version_) return RefreshSubtree(t, parent);
+  ++walked_;
+  if (!t.gameObject().ActiveSelf()) return true;
+  WalkContext ctx = Enter(t, parent);
+  const auto& kids = t.Children();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (kids[i]->UiSubtreeStamp() > version_ && !RefreshBelow(*kids[i], ctx)) return false;
+  return true;
+}
+
+bool DrawList::Refresh(World& world) {
+  collected_ = walked_ = 0;
+  WalkContext top = TopContext();
+  bool ok = true;
+  auto refreshScene = [&](SceneData& scene) {
+    for (size_t i = 0; ok && i < scene.roots.size(); ++i) {
+      const Transform& t = scene.roots[i]->transform();
+      if (t.UiSubtreeStamp() > version_) ok = RefreshBelow(t, top);
+    }
+  };
+  refreshScene(world.SurvivorScene());
+  world.ForEachLoadedScene(refreshScene);
+  return ok;
+}
+
+const std::vector<DrawnGraphic>& DrawList::Get(World& world) {
+  if (!Stale(world)) return drawn_;
+  // Moves alone keep the set and the order of what is drawn: only placements change.
+  const bool movesOnly = world_ == &world && structure_ == world.UiStructureVersion() && width_ == Screen::Width() &&
+                         height_ == Screen::Height();
+  if (!movesOnly || !Refresh(world)) Rebuild(world);
+  world_ = &world;
+  version_ = world.UiVersion();
+  structure_ = world.UiStructureVersion();
+  width_ = Screen::Width();
+  height_ = Screen::Height();
   return drawn_;
 }
 

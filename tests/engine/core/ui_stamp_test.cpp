@@ -1,0 +1,184 @@
+// What the world records about UI changes: a move of a UI transform stamps it and its ancestors'
+// subtrees (and nothing else), changes of structure are counted apart, and moves of plain 3D
+// objects away from any UI record nothing.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "test_support.h"
+
+using namespace engine;
+using coretest::EngineTest;
+
+namespace {
+
+// canvas ─┬─ panel ─┬─ left ── leaf
+//         │         └─ right
+//         └─ other
+// and a plain 3D object `prop` with a plain child, away from the UI.
+class UiStampTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    World& w = eng->world();
+    canvas = w.CreateObject("canvas", nullptr, true);
+    panel = Child("panel", canvas);
+    left = Child("left", panel);
+    leaf = Child("leaf", left);
+    right = Child("right", panel);
+    other = Child("other", canvas);
+    prop = w.CreateObject("prop");
+    propChild = w.CreateObject("propChild");
+    propChild->transform().SetParent(&prop->transform(), false);
+  }
+  GameObject* Child(const std::string& name, GameObject* parent) {
+    GameObject* go = eng->world().CreateObject(name, nullptr, true);
+    go->transform().SetParent(&parent->transform(), false);
+    return go;
+  }
+  GameObject *canvas, *panel, *left, *leaf, *right, *other, *prop, *propChild;
+};
+
+TEST_F(UiStampTest, AMoveStampsItsTransformAndTheSubtreesAboveIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> move;
+  };
+  const std::vector<Case> cases = {
+      {"anchored position", [&] { leaf->rectTransform()->SetAnchoredPosition({3, 4}); }},
+      {"size", [&] { leaf->rectTransform()->SetSizeDelta({5, 6}); }},
+      {"scale", [&] { leaf->transform().SetLocalScale({2, 2, 2}); }},
+      {"rotation", [&] { leaf->transform().SetLocalEulerAngles({0, 0, 45}); }},
+      {"pivot", [&] { leaf->rectTransform()->SetPivot({0, 1}); }},
+      {"anchors", [&] { leaf->rectTransform()->SetAnchorMax({1, 1}); }},
+  };
+  World& w = eng->world();
+  for (const auto& c : cases) {
+    const uint64_t structure = w.UiStructureVersion(), before = w.UiVersion();
+    const uint64_t rightStamp = right->transform().UiSubtreeStamp(), otherStamp = other->transform().UiSubtreeStamp();
+    c.move();
+    EXPECT_GT(w.UiVersion(), before) << c.name;
+    EXPECT_EQ(w.UiStructureVersion(), structure) << c.name << " is not a change of structure";
+    EXPECT_EQ(leaf->transform().UiStamp(), w.UiVersion()) << c.name;
+    for (GameObject* up : {leaf, left, panel, canvas})
+      EXPECT_EQ(up->transform().UiSubtreeStamp(), w.UiVersion()) << c.name << ": " << up->Name();
+    // Ancestors are only marked as holding the change, not as changed themselves.
+    EXPECT_LT(left->transform().UiStamp(), w.UiVersion()) << c.name;
+    EXPECT_EQ(right->transform().UiSubtreeStamp(), rightStamp) << c.name;
+    EXPECT_EQ(other->transform().UiSubtreeStamp(), otherStamp) << c.name;
+  }
+}
+
+TEST_F(UiStampTest, ChangesOfStructureAreCountedApart) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"deactivation", [&] { left->SetActive(false); }},
+      {"activation", [&] { left->SetActive(true); }},
+      {"reparenting", [&] { leaf->transform().SetParent(&right->transform()); }},
+      {"sibling order", [&] { right->transform().SetAsFirstSibling(); }},
+      {"component added", [&] { other->AddComponent<coretest::Recorder>(); }},
+      {"component disabled", [&] { other->GetComponent<coretest::Recorder>()->SetEnabled(false); }},
+      {"new element", [&] { Child("late", panel); }},
+  };
+  World& w = eng->world();
+  for (const auto& c : cases) {
+    const uint64_t structure = w.UiStructureVersion();
+    c.change();
+    EXPECT_GT(w.UiStructureVersion(), structure) << c.name;
+    EXPECT_EQ(w.UiStructureVersion(), w.UiVersion()) << c.name;
+  }
+}
+
+TEST_F(UiStampTest, PlainObjectsAwayFromUiRecordNothing) {
+  World& w = eng->world();
+  const uint64_t before = w.UiVersion();
+  prop->transform().SetPosition({1, 2, 3});
+  propChild->transform().SetLocalScale({2, 2, 2});
+  prop->transform().SetLocalEulerAngles({0, 90, 0});
+  EXPECT_EQ(w.UiVersion(), before);
+  EXPECT_EQ(prop->transform().UiSubtreeStamp(), 0u);
+  // Once a UI element hangs below it, moving the plain parent is a UI move of that subtree.
+  GameObject* badge = w.CreateObject("badge", nullptr, true);
+  badge->transform().SetParent(&propChild->transform(), false);
+  propChild->transform().SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(propChild->transform().UiStamp(), w.UiVersion());
+  EXPECT_EQ(prop->transform().UiSubtreeStamp(), w.UiVersion());
+}
+
+}  // namespace
+
+namespace {
+
+// FindObjectOfType remembers its answer between structure changes: every change that can make
+// another component the first findable one must still be seen at once.
+TEST_F(UiStampTest, FindByTypeFollowsEveryChangeThatMattersAtOnce) {
+  World& w = eng->world();
+  GameObject* holderA = w.CreateObject("holderA");
+  GameObject* holderB = w.CreateObject("holderB");
+  auto* a = holderA->AddComponent<coretest::Recorder>();
+  auto* b = holderB->AddComponent<coretest::Recorder>();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<coretest::Recorder*()> expected;
+  };
+  coretest::Recorder* late = nullptr;
+  const std::vector<Case> cases = {
+      {"the first in hierarchy order", [] {}, [&] { return a; }},
+      {"first one disabled", [&] { a->SetEnabled(false); }, [&] { return b; }},
+      {"enabled again", [&] { a->SetEnabled(true); }, [&] { return a; }},
+      {"its object deactivated", [&] { holderA->SetActive(false); }, [&] { return b; }},
+      {"reparented under an inactive object, then activated",
+       [&] {
+         holderA->SetActive(true);
+         holderB->transform().SetParent(&holderA->transform());
+         holderA->SetActive(false);
+       },
+       [&]() -> coretest::Recorder* { return nullptr; }},
+      {"active again", [&] { holderA->SetActive(true); }, [&] { return a; }},
+      {"destroyed at once", [&] { w.DestroyImmediate(*holderA); }, [&]() -> coretest::Recorder* { return nullptr; }},
+      {"a new one", [&] { late = w.CreateObject("late")->AddComponent<coretest::Recorder>(); }, [&] { return late; }},
+      {"its component destroyed at the end of the frame",
+       [&] {
+         Destroy(*late);
+         Steps(1);
+       },
+       [&]() -> coretest::Recorder* { return nullptr; }},
+  };
+  for (const auto& c : cases) {
+    (void)FindObjectOfType<coretest::Recorder>();  // the answer before the change is remembered
+    c.change();
+    EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), c.expected()) << c.name;
+    EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), c.expected()) << c.name << ", asked again";
+  }
+}
+
+// A component found inside a destruction's callbacks is not remembered past it.
+class FindsOnDisable : public engine::Component {
+ public:
+  coretest::Recorder** seen = nullptr;
+  void OnDisable() override { *seen = FindObjectOfType<coretest::Recorder>(); }
+};
+
+TEST_F(UiStampTest, AnAnswerFoundWhileItsObjectDiesIsNotKept) {
+  World& w = eng->world();
+  GameObject* dying = w.CreateObject("dying");
+  auto* mine = dying->AddComponent<coretest::Recorder>();
+  coretest::Recorder* seen = nullptr;
+  dying->AddComponent<FindsOnDisable>()->seen = &seen;
+  GameObject* other = w.CreateObject("other");
+  auto* survivor = other->AddComponent<coretest::Recorder>();
+  w.DestroyImmediate(*dying);
+  EXPECT_EQ(seen, mine) << "still active while its disable callbacks run";
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), survivor);
+}
+
+}  // namespace
