@@ -4,6 +4,13 @@
 // new in this program; only those made inside the engine's frame (or scene load) are counted.
 // BOLT_ALLOC_SITES=1 also prints the call stacks the frame allocations come from.
 //
+// The physics step is timed apart inside the measured frames (between two probes that run
+// before and after every other subsystem's fixed step), so that the frame's cost outside
+// physics can be read off; beside it, a raw Bullet world holding the same bodies (shapes, poses,
+// masses and kinematic flags read from the scene's colliders and bodies, poses copied from the
+// scene before each step) is stepped as many times with the same fixed step, outside the
+// measured frames.
+//
 // The moves come from the board solver and are performed as pointer press, drag and release on
 // the screen points of the pieces, like the autoplay player does. The level's winning move is
 // never played: the level is reloaded before it (outside the timing), so that every measured
@@ -11,13 +18,17 @@
 //
 // [SECTION] allocation counter
 // [SECTION] the level to play
+// [SECTION] physics timing
 // [SECTION] playing it
 // [SECTION] benchmarks
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <execinfo.h>
@@ -41,6 +52,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
@@ -241,6 +255,164 @@ Level PickLevel() {
   return level;
 }
 
+// [SECTION] physics timing
+
+using Clock = std::chrono::steady_clock;
+
+/// Time spent in the engine's fixed steps' subsystem phase (the physics step), and the steps run.
+struct StepTimes {
+  Clock::time_point begin;
+  double seconds = 0;
+  long long steps = 0;
+};
+/// Added before every other subsystem: its fixed step opens the timed span.
+class StepStart : public engine::Subsystem {
+ public:
+  explicit StepStart(StepTimes& t) : t_(t) {}
+  void OnFixedStep(float) override { t_.begin = Clock::now(); }
+
+ private:
+  StepTimes& t_;
+};
+/// Added after every other subsystem: its fixed step closes the span.
+class StepEnd : public engine::Subsystem {
+ public:
+  explicit StepEnd(StepTimes& t) : t_(t) {}
+  void OnFixedStep(float) override {
+    t_.seconds += std::chrono::duration<double>(Clock::now() - t_.begin).count();
+    ++t_.steps;
+  }
+
+ private:
+  StepTimes& t_;
+};
+
+btVector3 Bt(engine::Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion Bt(engine::Quat q) { return {q.x, q.y, q.z, q.w}; }
+btTransform Pose(const engine::Transform& t) { return btTransform(Bt(t.Rotation()), Bt(t.Position())); }
+
+/// A plain Bullet world holding the scene's bodies: one rigid body per physics body (its
+/// colliders and its children's in one compound shape), one static object per collider without
+/// a body. Triggers take no contact response, as in the engine.
+class RawBullet {
+ public:
+  RawBullet() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {}
+  ~RawBullet() { Clear(); }
+  RawBullet(const RawBullet&) = delete;
+  RawBullet& operator=(const RawBullet&) = delete;
+
+  void Build() {
+    Clear();
+    world_.setGravity(Bt(engine::Physics::Gravity()));
+    std::vector<engine::Collider*> colliders;
+    engine::FindObjectsOfType(colliders);
+    std::vector<std::pair<engine::GameObject*, std::vector<engine::Collider*>>> groups;
+    for (engine::Collider* c : colliders) {
+      auto* rb = c->gameObject().GetComponentInParent<engine::Rigidbody>();
+      engine::GameObject* owner = rb && !c->IsTrigger() ? &rb->gameObject() : &c->gameObject();
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == owner && !c->IsTrigger(); });
+      if (it == groups.end() || c->IsTrigger()) groups.push_back({owner, {c}});
+      else it->second.push_back(c);
+    }
+    for (auto& [owner, members] : groups) Add(*owner, members);
+  }
+
+  /// Copies the scene's poses and velocities, then runs `steps` steps of `dt`; the seconds the
+  /// steps alone took.
+  double Step(float dt, long long steps) {
+    for (auto& b : bodies_) {
+      engine::GameObject* go = b.source.Get();
+      if (!go) {
+        if (b.inWorld) world_.removeRigidBody(b.body.get());
+        b.inWorld = false;
+        continue;
+      }
+      b.body->setWorldTransform(Pose(go->transform()));
+      if (auto* rb = b.rigidbody.Get(); rb && !rb->IsKinematic()) {
+        b.body->setLinearVelocity(Bt(rb->Velocity()));
+        b.body->setAngularVelocity(Bt(rb->AngularVelocity() * (engine::kPi / 180.0f)));  // degrees/s to radians/s
+      }
+    }
+    const auto begin = Clock::now();
+    for (long long i = 0; i < steps; ++i) world_.stepSimulation(dt, 0, dt);
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+  }
+  size_t Bodies() const { return bodies_.size(); }
+
+ private:
+  struct Body {
+    engine::Ref<engine::GameObject> source;
+    engine::Ref<engine::Rigidbody> rigidbody;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the compound last
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+  };
+
+  static std::unique_ptr<btCollisionShape> ShapeOf(const engine::Collider& c, engine::Vec3 scale) {
+    auto abs = [](engine::Vec3 v) { return engine::Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+    scale = abs(scale);
+    if (auto* box = dynamic_cast<const engine::BoxCollider*>(&c))
+      return std::make_unique<btBoxShape>(Bt(engine::Scale(abs(box->Size()), scale) * 0.5f));
+    const float s = std::max(scale.x, std::max(scale.y, scale.z));
+    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c))
+      return std::make_unique<btSphereShape>(sphere->Radius() * s);
+    if (auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+      const float r = capsule->Radius() * s, h = std::max(0.0f, capsule->Height() * s - 2 * r);
+      if (capsule->Direction() == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+      if (capsule->Direction() == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+      return std::make_unique<btCapsuleShape>(r, h);
+    }
+    return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+  }
+
+  void Add(engine::GameObject& owner, const std::vector<engine::Collider*>& members) {
+    Body b;
+    b.source = &owner;
+    auto* compound = new btCompoundShape();
+    const btTransform ownerPose = Pose(owner.transform());
+    for (engine::Collider* c : members) {
+      auto shape = ShapeOf(*c, c->transform().LossyScale());
+      btTransform pose = Pose(c->transform());
+      pose.setOrigin(Bt(c->transform().TransformPoint(c->Center())));
+      compound->addChildShape(ownerPose.inverse() * pose, shape.get());
+      b.shapes.push_back(std::move(shape));
+    }
+    b.shapes.emplace_back(compound);
+    auto* rb = members.front()->IsTrigger() ? nullptr : owner.GetComponent<engine::Rigidbody>();
+    b.rigidbody = rb;
+    const bool dynamic = rb && !rb->IsKinematic();
+    const float mass = dynamic ? rb->Mass() : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) compound->calculateLocalInertia(mass, inertia);
+    b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, compound, inertia));
+    b.body->setWorldTransform(ownerPose);
+    int flags = b.body->getCollisionFlags();
+    if (rb && rb->IsKinematic()) {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      b.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (members.front()->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.body->setCollisionFlags(flags);
+    if (dynamic && !rb->UseGravity()) b.body->setGravity(btVector3(0, 0, 0));
+    world_.addRigidBody(b.body.get());
+    b.inWorld = true;
+    bodies_.push_back(std::move(b));
+  }
+
+  void Clear() {
+    for (auto& b : bodies_)
+      if (b.inWorld) world_.removeRigidBody(b.body.get());
+    bodies_.clear();
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  std::vector<Body> bodies_;
+};
+
 // [SECTION] playing it
 
 /// Process-wide state of the level lifecycle and the SDK, cleared around each engine's life.
@@ -271,11 +443,13 @@ class LevelPlay {
     config.dataDir = data_.Path();
     config.assetsDir = level.assetsDir;
     engine_ = std::make_unique<engine::Engine>(config);
+    engine_->AddSubsystem<StepStart>(steps_);
     boltdrift::InstallModules(*engine_);
     if (window) {
       backends::sdl::WindowSystem::Install(*engine_, *window);
       engine_->AddSubsystem<backends::gl::GlRenderer>([window] { window->Swap(); });
     }
+    engine_->AddSubsystem<StepEnd>(steps_);
     // The studio SDK as the start-up scene leaves it: initialised, sending nothing.
     auto* sdk = engine_->world().CreateObject(WexoSDK::Wexo::OBJECT_NAME)->AddComponent<WexoSDK::Wexo>();
     sdk->initManually = true;
@@ -311,6 +485,7 @@ class LevelPlay {
     }
     pieces_.clear();
     pieces_ = seen->pieces;
+    raw_.Build();
     move_ = 0;
     pending_.clear();
     next_ = 0;
@@ -351,7 +526,24 @@ class LevelPlay {
     next_ = 0;
   }
 
-  void Frame() { engine_->Step(); }
+  /// One frame; adds its wall time and the time of its physics steps to the totals.
+  void Frame() {
+    const double physicsBefore = steps_.seconds;
+    const long long stepsBefore = steps_.steps;
+    const auto begin = Clock::now();
+    engine_->Step();
+    frameSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+    physicsSeconds += steps_.seconds - physicsBefore;
+    pendingRawSteps_ += steps_.steps - stepsBefore;
+  }
+  /// The raw Bullet world stepped as often as the engine stepped since the last call.
+  bool RawStepsDue() const { return pendingRawSteps_ > 0; }
+  void StepRaw() {
+    bulletSeconds += raw_.Step(engine::Time::FixedDeltaTime(), pendingRawSteps_);
+    pendingRawSteps_ = 0;
+  }
+  size_t RawBodies() const { return raw_.Bodies(); }
+  double frameSeconds = 0, physicsSeconds = 0, bulletSeconds = 0;
 
   /// True while some piece slides or is on its way to its rest or its hole.
   bool Sliding() const {
@@ -385,6 +577,9 @@ class LevelPlay {
 
   const Level& level_;
   bolt_test::TempFolder data_{"bolt-level-bench-data-"};
+  StepTimes steps_;
+  RawBullet raw_;
+  long long pendingRawSteps_ = 0;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<game::board::Move> solution_;
   std::vector<engine::Ref<Piece>> pieces_;  // cleared pieces may be destroyed: checked handles
@@ -446,6 +641,11 @@ void PlayFrames(benchmark::State& state, backends::sdl::Window* window, const ch
     play->Frame();
     g_recordSites.store(false, std::memory_order_relaxed);
     const long long n = g_allocs.load(std::memory_order_relaxed) - before;
+    if (play->RawStepsDue()) {
+      state.PauseTiming();
+      play->StepRaw();
+      state.ResumeTiming();
+    }
     ++frames;
     allocs += n;
     allocFrames += n > 0;
@@ -461,10 +661,19 @@ void PlayFrames(benchmark::State& state, backends::sdl::Window* window, const ch
   state.counters["sliding"] = static_cast<double>(sliding) / f;
   state.counters["combo"] = static_cast<double>(combo) / f;
   state.counters["restarts"] = static_cast<double>(restarts);
+  // Paired run by run: the frame, its physics steps, what is left, and the raw Bullet steps of
+  // the same bodies (microseconds per frame, wall clock).
+  state.counters["frame_us"] = play->frameSeconds * 1e6 / f;
+  state.counters["physics_us"] = play->physicsSeconds * 1e6 / f;
+  state.counters["outside_physics_us"] = (play->frameSeconds - play->physicsSeconds) * 1e6 / f;
+  state.counters["raw_bullet_us"] = play->bulletSeconds * 1e6 / f;
+  state.counters["raw_bodies"] = static_cast<double>(play->RawBodies());
   state.SetLabel(level->description + "; targets: " + targets);
 }
 
-void BM_LevelFrame(benchmark::State& state) { PlayFrames(state, nullptr, "0 allocs/frame, <= 3 us/frame plus the physics step"); }
+void BM_LevelFrame(benchmark::State& state) {
+  PlayFrames(state, nullptr, "0 allocs/frame, <= 3 us/frame outside the physics step");
+}
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The same frames drawn into a 540 x 1170 window (SDL's offscreen driver unless one is named:
@@ -483,6 +692,57 @@ void BM_LevelFrameWindowed(benchmark::State& state) {
   PlayFrames(state, window.get(), "0 allocs/frame, <= 16.7 ms/frame unpaced (60 fps)");
 }
 BENCHMARK(BM_LevelFrameWindowed)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+// The level scene as the player sees it before a board is in (level panel, progress bar,
+// pools): the first level scene without its board, loaded and settled, then steady frames.
+void BM_LevelFrameNoBoard(benchmark::State& state) {
+  QuietLog quiet;
+  ResetProcessState();
+  bolt_test::TempFolder assets("bolt-level-bench-noboard-"), data("bolt-level-bench-data-");
+  std::string error;
+  {
+    nlohmann::json scene;
+    try {
+      fs::copy(BOLT_ASSETS_DIR, assets.Path(), fs::copy_options::recursive);
+      scene = ReadJson(assets.Path() / "scenes" / "GameScene1.json");
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    auto& objects = scene["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const nlohmann::json& o) { return o.contains("board"); }),
+                  objects.end());
+    std::ofstream(assets.Path() / "scenes" / "BenchNoBoard.json") << scene.dump(1);
+  }
+  engine::EngineConfig config;
+  config.virtualClock = true;
+  config.targetFrameRate = 60;
+  config.dataDir = data.Path();
+  config.assetsDir = assets.Path();
+  auto eng = std::make_unique<engine::Engine>(config);
+  boltdrift::InstallModules(*eng);
+  auto* sdk = eng->world().CreateObject(WexoSDK::Wexo::OBJECT_NAME)->AddComponent<WexoSDK::Wexo>();
+  sdk->initManually = true;
+  WexoSDK::Wexo::isInitStarted = true;
+  WexoSDK::Wexo::isInit = true;
+  if (!eng->Scenes().LoadNow("BenchNoBoard", engine::LoadSceneMode::Single, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (int i = 0; i < 300; ++i) eng->Step();  // past the opening animations
+  long long frames = 0, allocs = 0;
+  for (auto _ : state) {
+    const long long before = g_allocs.load(std::memory_order_relaxed);
+    eng->Step();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  eng.reset();
+  ResetProcessState();
+  state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  state.SetLabel("GameScene1 without its board; target: <= 3 us/frame");
+}
+BENCHMARK(BM_LevelFrameNoBoard)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_LevelSceneBuild(benchmark::State& state) {
   QuietLog quiet;

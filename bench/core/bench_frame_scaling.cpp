@@ -1,0 +1,121 @@
+// How a frame's cost grows with the number of objects: the same kind of scene at 1x, 2x and 4x
+// its objects, measured one after another in the same run, and the ratios of the three.
+//
+// The scene holds, per unit, what a level holds per piece: a 3D object turning every frame with
+// a box collider and a kinematic body, and a HUD element (image with a text label) under one
+// canvas; each frame one pop-up element grows (a scale change, as the combo pop-up does) and
+// every tenth frame a label's text changes. UI, input and physics are installed. Linear growth
+// is the target: ratios at most 2 and 4.
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+class Turner : public engine::Component {
+ public:
+  void Update() override { transform().Rotate({0, 1, 0}); }
+};
+
+/// Grows one element's scale in a loop, and changes one label's text every tenth frame.
+class PopUp : public engine::Component {
+ public:
+  engine::Transform* target = nullptr;
+  engine::Text* label = nullptr;
+  void Update() override {
+    phase_ = phase_ >= 1 ? 0 : phase_ + 1.0f / 30;
+    target->SetLocalScale({phase_, phase_, 1});
+    if (++frames_ % 10 == 0) label->SetText("x " + std::to_string(frames_ / 10 % 100));
+  }
+
+ private:
+  float phase_ = 0;
+  int frames_ = 0;
+};
+
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+/// Builds a scene of `units` units and returns the CPU microseconds per steady frame.
+double FrameCost(int units, int frames) {
+  engine::EngineConfig cfg;
+  cfg.virtualClock = true;
+  cfg.usePreferences = false;
+  cfg.dataDir = std::filesystem::temp_directory_path() / "bolt-bench-scaling";
+  engine::Engine e(cfg);
+  engine::EventSystem::Install(e);
+  engine::PhysicsWorld::Ensure(e);
+  engine::World& w = e.world();
+  engine::GameObject* canvas = w.CreateObject("Canvas", nullptr, true);
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  engine::Text* firstLabel = nullptr;
+  for (int i = 0; i < units; ++i) {
+    engine::GameObject* piece = w.CreateObject("piece");
+    piece->transform().SetPosition({static_cast<float>(i % 20) * 2, 0, static_cast<float>(i / 20) * 2});
+    piece->AddComponent<engine::BoxCollider>();
+    piece->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    piece->AddComponent<Turner>();
+    engine::GameObject* hud = w.CreateObject("hud", nullptr, true);
+    hud->transform().SetParent(&canvas->transform(), false);
+    hud->rectTransform()->SetAnchoredPosition({static_cast<float>(i % 10) * 100 - 500, static_cast<float>(i / 10) * 60 - 1000});
+    hud->rectTransform()->SetSizeDelta({90, 50});
+    hud->AddComponent<engine::Image>();
+    engine::GameObject* label = w.CreateObject("label", nullptr, true);
+    label->transform().SetParent(&hud->transform(), false);
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText(std::to_string(i));
+    if (!firstLabel) firstLabel = text;
+  }
+  engine::GameObject* pop = w.CreateObject("popUp", nullptr, true);
+  pop->transform().SetParent(&canvas->transform(), false);
+  pop->AddComponent<engine::Image>();
+  auto* driver = w.CreateObject("driver")->AddComponent<PopUp>();
+  driver->target = &pop->transform();
+  driver->label = firstLabel;
+  for (int i = 0; i < 60; ++i) e.Step();  // settled: every start and first layout done
+  const double begin = ThreadSeconds();
+  for (int i = 0; i < frames; ++i) e.Step();
+  return (ThreadSeconds() - begin) * 1e6 / frames;
+}
+
+void BM_FrameScaling(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  constexpr int kUnits = 100, kFrames = 3000;
+  double one = 0, two = 0, four = 0;
+  for (auto _ : state) {
+    one = FrameCost(kUnits, kFrames);
+    two = FrameCost(2 * kUnits, kFrames);
+    four = FrameCost(4 * kUnits, kFrames);
+  }
+  state.counters["us_1x"] = one;
+  state.counters["us_2x"] = two;
+  state.counters["us_4x"] = four;
+  state.counters["ratio_2x"] = one > 0 ? two / one : 0;
+  state.counters["ratio_4x"] = one > 0 ? four / one : 0;
+  state.SetLabel(std::to_string(kUnits) + " units at 1x; target: ratio_2x <= 2, ratio_4x <= 4");
+  engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_FrameScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
