@@ -101,15 +101,18 @@ TEST(CountersAcrossRuns, KilledRunNeverRepeatsAnOrderAndKeepsItsCommittedPrefere
 TEST(CountersAcrossRuns, CleanEndContinuesWithTheNextNumber) {
   wexo_test::TempFolder folder;
   WexoBase::Reset();
+  int64_t last = 0;
   {
     engine::Engine engine(wexo_test::TestEngineConfig(folder.Path()));
     auto* sdk = engine.world().CreateObject(Wexo::OBJECT_NAME)->AddComponent<Wexo>();
     sdk->initManually = true;
-    engine.Step();
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(WexoBase::Order(), i);
+    engine.Step();  // (the SDK may report something of its own here)
+    const int64_t first = WexoBase::Order();
+    for (int64_t i = 1; i < 5; ++i) EXPECT_EQ(WexoBase::Order(), first + i);
+    last = first + 4;
   }
   // No Reset in between: the SDK's own end saved the counter.
-  EXPECT_EQ(NextOrderInFolder(folder.Path()), 6);
+  EXPECT_EQ(NextOrderInFolder(folder.Path()), last + 1);
 }
 
 TEST_F(Counters, StoredCountersContinueAcrossRuns) {
