@@ -7,23 +7,19 @@
 // The player stands in for a person's finger: its own work (reading the board, planning) is
 // left out of the figures, its input goes through the real path. A frame is steady while a level
 // is being played, from 30 frames after its start; the win sequence and level loads are not.
-// BOLT_ALLOC_SITES=1 prints the call stacks the steady-frame allocations come from.
+// Allocations are counted by the shared counter (tests/support/alloc_counter.cpp); the level
+// benchmark's BOLT_ALLOC_SITES=1 shows where a frame's allocations come from.
 //
-// [SECTION] allocation counter
 // [SECTION] the level, windowed
 // [SECTION] benchmarks
 
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -38,76 +34,9 @@
 #include "game/autoplay/autoplay_player.h"
 #include "shell/game_manager.h"
 #include "shell/level_manager.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/temp_folder.h"
 #include "wexosdk/wexo.h"
-
-// [SECTION] allocation counter
-
-// The replacement operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long long> g_allocs{0};       // allocations while counting
-std::atomic<bool> g_counting{false};      // inside a measured frame, outside the player
-std::atomic<bool> g_recordSites{false};   // BOLT_ALLOC_SITES: tally the call stacks too
-
-// Call stacks in fixed storage: the hook must not allocate.
-constexpr int kSiteDepth = 20;
-constexpr int kMaxSites = 512;
-struct AllocSite {
-  void* frames[kSiteDepth];
-  int depth;
-  long long count;
-};
-AllocSite g_sites[kMaxSites];
-int g_siteCount = 0;
-thread_local bool t_inHook = false;
-
-void RecordSite() {
-  if (t_inHook) return;
-  t_inHook = true;
-  void* frames[kSiteDepth];
-  const int depth = backtrace(frames, kSiteDepth);
-  int i = 0;
-  while (i < g_siteCount && !(g_sites[i].depth == depth && std::equal(frames, frames + depth, g_sites[i].frames))) ++i;
-  if (i == g_siteCount && g_siteCount < kMaxSites) {
-    std::copy(frames, frames + depth, g_sites[i].frames);
-    g_sites[i].depth = depth;
-    g_sites[i].count = 0;
-    ++g_siteCount;
-  }
-  if (i < g_siteCount) ++g_sites[i].count;
-  t_inHook = false;
-}
-
-void* CountedAlloc(std::size_t n) noexcept {
-  if (g_counting.load(std::memory_order_relaxed)) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (g_recordSites.load(std::memory_order_relaxed)) RecordSite();
-  }
-  return std::malloc(n ? n : 1);
-}
-
-}  // namespace
-
-// Every plain form is replaced, so that what one form allocates any other may free.
-void* operator new(std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -121,13 +50,12 @@ class BenchPlayer : public game::autoplay::AutoplayPlayer {
  public:
   BenchPlayer() : AutoplayPlayer(nullptr) {}
   void OnFrameBegin() override {
-    const bool counting = g_counting.exchange(false, std::memory_order_relaxed);
     const auto start = Clock::now();
-    AutoplayPlayer::OnFrameBegin();
+    allocs += bolt_test::AllocationsDuring([this] { AutoplayPlayer::OnFrameBegin(); });
     spent += Clock::now() - start;
-    g_counting.store(counting, std::memory_order_relaxed);
   }
   Clock::duration spent{};  ///< time in the player since the caller last cleared it
+  long long allocs = 0;     ///< allocations in the player since then
 };
 
 void ResetProcessState() {
@@ -175,18 +103,17 @@ class WindowedLevel {
   WindowedLevel(const WindowedLevel&) = delete;
   WindowedLevel& operator=(const WindowedLevel&) = delete;
 
-  /// One frame; true when it was a steady frame of play (then `frameTime` is its cost less the
-  /// player's, and allocations were counted).
-  bool Frame(Clock::duration& frameTime) {
+  /// One frame; true when it was a steady frame of play. `frameTime` and `allocs` are its cost
+  /// and its allocations, less the player's.
+  bool Frame(Clock::duration& frameTime, long long& allocs) {
     const bool playing = Qarv::Vantle::SceneManagement::LevelManager::IsLevelPlaying;
     playFrames_ = playing ? playFrames_ + 1 : 0;  // (reset by a load during the frame too)
     const bool steady = playing && playFrames_ > kWarmupFrames;
     player_->spent = {};
-    g_counting.store(steady, std::memory_order_relaxed);
+    player_->allocs = 0;
     const auto start = Clock::now();
-    engine_->Step();
+    allocs = bolt_test::AllocationsDuring([this] { engine_->Step(); }) - player_->allocs;
     frameTime = Clock::now() - start - player_->spent;
-    g_counting.store(false, std::memory_order_relaxed);
     return steady;
   }
   const backends::gl::GlRenderer& Renderer() const { return *renderer_; }
@@ -214,50 +141,45 @@ class QuietLog {
   ~QuietLog() { engine::Log::SetConsoleEnabled(true); }
 };
 
-void PrintSites(long long frames) {
-  std::sort(g_sites, g_sites + g_siteCount, [](const AllocSite& a, const AllocSite& b) { return a.count > b.count; });
-  std::fprintf(stderr, "allocation sites in %lld steady frames (addresses for addr2line -Cfipe):\n", frames);
-  for (int i = 0; i < std::min(g_siteCount, 20); ++i) {
-    std::fprintf(stderr, "-- %lld allocations (%.2f per frame)\n", g_sites[i].count,
-                 static_cast<double>(g_sites[i].count) / static_cast<double>(frames > 0 ? frames : 1));
-    backtrace_symbols_fd(g_sites[i].frames + 2, g_sites[i].depth - 2, 2);
-  }
-}
-
 // [SECTION] benchmarks
+
+/// The window and the level in it; null (with the benchmark skipped) when either cannot be made.
+struct Windowed {
+  std::unique_ptr<backends::sdl::Window> window;
+  std::unique_ptr<WindowedLevel> level;
+};
+Windowed OpenLevel(benchmark::State& state, bool realClock) {
+  Windowed w;
+  std::string error;
+  w.window = OpenWindow(error);
+  if (!w.window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return w;
+  }
+  try {
+    w.level = std::make_unique<WindowedLevel>(*w.window, realClock);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  return w;
+}
 
 // Unpaced (virtual clock): what a frame costs, which a paced 60 fps run must stay under.
 void BM_WindowedLevelFrame(benchmark::State& state) {
   QuietLog quiet;
-  std::string error;
-  auto window = OpenWindow(error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  std::unique_ptr<WindowedLevel> level;
-  try {
-    level = std::make_unique<WindowedLevel>(*window, false);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  const bool sites = std::getenv("BOLT_ALLOC_SITES") != nullptr;
-  if (sites) {
-    void* warm[1];
-    backtrace(warm, 1);  // its first call loads the unwinder, which allocates
-  }
-  g_recordSites.store(sites, std::memory_order_relaxed);
-  long long steadyFrames = 0, drawCalls = 0, meshDraws = 0, maxDrawCalls = 0;
+  Windowed w = OpenLevel(state, false);
+  if (!w.level) return;
+  WindowedLevel* level = w.level.get();
+  long long steadyFrames = 0, drawCalls = 0, meshDraws = 0, maxDrawCalls = 0, steadyAllocs = 0;
   Clock::duration steadyTime{};
-  const long long allocsBefore = g_allocs.load();
   for (auto _ : state) {
     Clock::duration frameTime{};
+    long long allocs = 0;
     bool steady = false;
     // Only steady frames are measured; the others (level start, win, next level) run untimed.
     while (!steady) {
       state.PauseTiming();
-      steady = level->Frame(frameTime);
+      steady = level->Frame(frameTime, allocs);
       state.ResumeTiming();
       if (!level->Player().Failure().empty()) {
         state.SkipWithError(level->Player().Failure().c_str());
@@ -267,14 +189,13 @@ void BM_WindowedLevelFrame(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(frameTime).count());
     ++steadyFrames;
     steadyTime += frameTime;
+    steadyAllocs += allocs;
     drawCalls += level->Renderer().DrawCallsLastFrame();
     meshDraws += level->Renderer().MeshDrawsLastFrame();
     maxDrawCalls = std::max<long long>(maxDrawCalls, level->Renderer().DrawCallsLastFrame());
   }
-  g_recordSites.store(false);
-  if (sites) PrintSites(steadyFrames);
   const double frames = steadyFrames > 0 ? static_cast<double>(steadyFrames) : 1.0;
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - allocsBefore) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocs) / frames;
   state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
   state.counters["max_draw_calls"] = static_cast<double>(maxDrawCalls);
   state.counters["quad_batches"] = static_cast<double>(drawCalls - meshDraws) / frames;
@@ -286,21 +207,12 @@ BENCHMARK(BM_WindowedLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(600)
 // Paced on the real clock at the 60 fps target: frames per second over 5 s of play.
 void BM_WindowedLevelPaced(benchmark::State& state) {
   QuietLog quiet;
-  std::string error;
-  auto window = OpenWindow(error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  std::unique_ptr<WindowedLevel> level;
-  try {
-    level = std::make_unique<WindowedLevel>(*window, true);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  Windowed w = OpenLevel(state, true);
+  if (!w.level) return;
+  WindowedLevel* level = w.level.get();
   Clock::duration unused{};
-  for (int i = 0; i < kWarmupFrames; ++i) level->Frame(unused);
+  long long unusedAllocs = 0;
+  for (int i = 0; i < kWarmupFrames; ++i) level->Frame(unused, unusedAllocs);
   double fps = 0;
   long long unsteady = 0, overPeriod = 0;
   double longestMs = 0;
@@ -309,7 +221,7 @@ void BM_WindowedLevelPaced(benchmark::State& state) {
     const auto begin = Clock::now();
     auto last = begin;
     for (int i = 0; i < kFrames; ++i) {
-      unsteady += !level->Frame(unused);
+      unsteady += !level->Frame(unused, unusedAllocs);
       const auto now = Clock::now();
       const double ms = std::chrono::duration<double, std::milli>(now - last).count();
       longestMs = std::max(longestMs, ms);
