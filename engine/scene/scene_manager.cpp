@@ -121,8 +121,25 @@ std::shared_ptr<AsyncOperation> SceneManager::StartLoad(const std::string& name,
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName_ = name;
   op->mode_ = mode;
+  // Read and parsed at once, so that the load is ready (0.9) when the call returns: a caller that
+  // holds activation back can allow it in the same frame, and the scene is then built in this
+  // frame's load step instead of the next one.
+  Prepare(*op);
   ops_.push_back(op);
   return op;
+}
+
+void SceneManager::Prepare(AsyncOperation& o) {
+  std::string err;
+  o.parsed_ = ReadScene(o.sceneName_, &err);
+  if (!o.parsed_) {
+    Log::Error("Scene load failed: " + err);
+    o.failed_ = o.done_ = true;
+    o.progress_ = 1;
+    return;
+  }
+  o.progress_ = 0.9f;
+  o.stage_ = 1;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::StartUnload(const std::string& name) {
@@ -147,20 +164,7 @@ void SceneManager::Advance() {
       continue;
     }
     switch (o.stage_) {
-      case 0: {  // read and parse; ready for activation
-        std::string err;
-        o.parsed_ = ReadScene(o.sceneName_, &err);
-        if (!o.parsed_) {
-          Log::Error("Scene load failed: " + err);
-          o.failed_ = o.done_ = true;
-          o.progress_ = 1;
-          break;
-        }
-        o.progress_ = 0.9f;
-        o.stage_ = 1;
-        break;
-      }
-      case 1:  // held back until activation is allowed
+      case 1:  // read by StartLoad; held back until activation is allowed
         if (!o.allowActivation_) break;
         {
           // Whatever happens inside, the activation is attempted once: a second attempt would

@@ -21,9 +21,10 @@ class ComponentRegistry;
 
 enum class LoadSceneMode { Single, Additive };
 
-/// A scene load in progress. Progress reaches 0.9 when the scene is ready; with activation held
-/// back it waits there, and once allowed the scene activates and the operation is done one
-/// frame later.
+/// A scene load in progress. The scene file is read when the load starts, so Progress is 0.9
+/// (ready) at once, or the operation is done and failed. With activation held back it waits
+/// there; once allowed, the scene activates in that frame's load step and the operation is done
+/// one frame later.
 class AsyncOperation : public WaitObject {
  public:
   float Progress() const { return progress_; }
@@ -88,6 +89,8 @@ class SceneManager {
 
  private:
   std::optional<Json> ReadScene(const std::string& name, std::string* error);
+  /// Reads and parses the operation's scene: ready (0.9), or failed and done.
+  void Prepare(AsyncOperation& op);
   bool Activate(const std::string& name, Json& json, LoadSceneMode mode, std::string* error);
   World& world_;
   Resources& resources_;

@@ -81,10 +81,10 @@ TEST_F(GameManagerTest, CreationSetsTheFrameRateScreenAndSurvival) {
 TEST_F(GameManagerTest, LoadsTheCurrentLevelAndSurvivesTheLoad) {
   PlayerPrefKeys::SetCurrentLevel(4);
   manager->LoadCurrentLevelScene(false);
-  // The load starts a frame later, activates the frame after it is ready.
-  Steps(1);
+  // The load starts a frame later; the scene is read when the load starts, so it is ready at
+  // once and built in that same frame.
   EXPECT_TRUE(loaded.empty());
-  StepUntilLoaded(1);
+  Steps(1);
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(loaded[0], "GameScene2");
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameScene2");

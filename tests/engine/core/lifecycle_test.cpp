@@ -169,10 +169,12 @@ TEST_F(EngineTest, FrameOrderIsFixed) {
   eng->Scenes().Loaded().Add([&](const std::string&) { journal.Add("scene-loaded"); });
   eng->Step();  // Start; routine begins
   auto op = SceneManager::LoadSceneAsync("Empty", LoadSceneMode::Additive);
-  eng->Step();  // parsed: progress 0.9
+  op->SetAllowSceneActivation(false);
+  eng->Step();  // ready (0.9), held back
   journal.lines.clear();
   p->dieNext = true;
   p->victim = &v->gameObject();
+  op->SetAllowSceneActivation(true);
   eng->Step();
   // 50 fps: one 0.02 s fixed step per frame.
   EXPECT_EQ(journal.lines, (Lines{"frame-begin", "fixed-update", "physics-step", "update", "routine", "tweens",

@@ -1,0 +1,138 @@
+// On which frame a scene load builds the scene: a load is read when it starts, so a caller that
+// holds activation back sees it ready (0.9) at once and, allowing it in the same frame, gets the
+// scene built in that frame's load step and its first frame right after; a load that is not held
+// back does the same. A scene that cannot be read fails at once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
+
+using namespace engine;
+
+namespace {
+
+struct Frames {
+  int64_t requested = -1, built = -1, firstFrame = -1;
+};
+Frames* g_frames = nullptr;  // the loaded scene's marker reports here
+
+// Sits in the loaded scene: notes the frame it was built on and its first frame.
+struct Marker : Component {
+  void Awake() override { g_frames->built = Time::FrameCount(); }
+  void Start() override { g_frames->firstFrame = Time::FrameCount(); }
+};
+
+// Requests the load from a routine inside a frame, as the game's scene flow does.
+struct Loader : Component {
+  Frames* frames = nullptr;
+  bool request = false;
+  bool hold = true;
+  int holdFrames = 0;  // frames to keep activation back after the load is ready
+  void Update() override {
+    if (!request) return;
+    request = false;
+    StartRoutine(Load("Level"));
+  }
+  Routine Load(std::string name) {
+    frames->requested = Time::FrameCount();
+    auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
+    if (hold) op->SetAllowSceneActivation(false);
+    int waited = 0;
+    while (!op->IsDone()) {
+      if (op->Progress() >= 0.9f && waited++ >= holdFrames) op->SetAllowSceneActivation(true);
+      co_await NextFrame();
+    }
+  }
+};
+
+class LoadFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(assets.Path() / "scenes");
+    std::ofstream(assets.Path() / "scenes" / "Level.json") << R"({"objects": [{"name": "M", "components": [{"type": "Marker"}]}]})";
+    EngineConfig cfg;
+    cfg.virtualClock = true;
+    cfg.dataDir = data.Path();
+    cfg.assetsDir = assets.Path();
+    cfg.usePreferences = false;
+    eng = std::make_unique<Engine>(cfg);
+    eng->Registry().Add<Marker>("Marker");
+    g_frames = &frames;
+    loader = eng->world().CreateObject("Loader")->AddComponent<Loader>();
+    loader->frames = &frames;
+    eng->Step();
+  }
+  void TearDown() override {
+    eng.reset();
+    g_frames = nullptr;
+  }
+
+  bolt_test::TempFolder assets{"bolt-load-frames-assets-"}, data{"bolt-load-frames-data-"};
+  bolt_test::LogCapture log;
+  std::unique_ptr<Engine> eng;
+  Loader* loader = nullptr;
+  Frames frames;
+};
+
+struct Case {
+  const char* name;
+  bool hold;
+  int holdFrames;
+  int64_t builtAfter;  // frames after the request
+};
+
+class LoadFramesTable : public LoadFrames, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(LoadFramesTable, SceneIsBuiltOnTheFrameActivationIsAllowed) {
+  const Case& c = GetParam();
+  loader->hold = c.hold;
+  loader->holdFrames = c.holdFrames;
+  loader->request = true;
+  for (int i = 0; i < 6; ++i) eng->Step();
+  ASSERT_GE(frames.requested, 0);
+  EXPECT_EQ(frames.built - frames.requested, c.builtAfter) << "built in the load step of that frame";
+  EXPECT_EQ(frames.firstFrame, frames.built + 1) << "its first frame is the next one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadFramesTable,
+                         ::testing::Values(Case{"NotHeldBack", false, 0, 0}, Case{"AllowedWhenReady", true, 0, 0},
+                                           Case{"HeldOneFrame", true, 1, 1}, Case{"HeldThreeFrames", true, 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadFrames, HeldBackLoadIsReadyWhenTheCallReturns) {
+  auto op = SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
+  op->SetAllowSceneActivation(false);
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+  EXPECT_FALSE(op->IsDone());
+  for (int i = 0; i < 3; ++i) eng->Step();
+  EXPECT_EQ(frames.built, -1) << "held back: nothing built";
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+}
+
+TEST_F(LoadFrames, UnreadableSceneFailsAtOnceAndIsReportedOnce) {
+  std::ofstream(assets.Path() / "scenes" / "Broken.json") << "{not json";
+  for (const char* name : {"Missing", "Broken", "../Level"}) {
+    auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Single);
+    EXPECT_TRUE(op->IsDone()) << name;
+    EXPECT_TRUE(op->Failed()) << name;
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f) << name;
+  }
+  for (int i = 0; i < 2; ++i) eng->Step();
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string& l) { return l.find("Scene load failed") != std::string::npos; }),
+            3);
+  EXPECT_EQ(frames.built, -1);
+}
+
+}  // namespace
