@@ -98,7 +98,8 @@ void BM_SdkEventPipeline(benchmark::State& state) {
 BENCHMARK(BM_SdkEventPipeline);
 
 // The part of every payload build that is the preferences store: one order number consumed
-// (read and written through) and the player level read.
+// (counted in memory, a store write per WexoBase::ORDER_RESERVE numbers) and the player level
+// read (from the store's memory after the first read).
 void BM_PreferenceReads(benchmark::State& state) {
   BenchWorld world;
   for (auto _ : state) {
