@@ -239,7 +239,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   // that is no longer findable for any other reason is searched for again.
   if (!includeInactive) {
     const detail::FindMemo& memo = world.FindMemoFor(typeid(T));
-    if (memo.version == world.UiStructureVersion()) {
+    if (memo.version == world.StructureVersion()) {
       if (!memo.typed) return nullptr;
       if (Component* c = memo.found.Get(); c && detail::Findable(c->gameObject(), *c, false))
         return static_cast<T*>(memo.typed);
@@ -261,7 +261,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   });
   if (!includeInactive) {
     detail::FindMemo& memo = world.FindMemoFor(typeid(T));
-    memo.version = world.UiStructureVersion();
+    memo.version = world.StructureVersion();
     memo.found = foundComponent;
     memo.typed = found;
   }

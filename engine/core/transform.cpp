@@ -99,7 +99,7 @@ void Transform::SetSiblingIndex(int index) {
   if (parent_) move(parent_->children_, this);
   else if (SceneData* s = gameObject_->Scene()) move(s->roots, gameObject_);
   Touch();
-  gameObject_->world().NoteUiChange();  // the drawing order changes
+  gameObject_->world().NoteStructure(*gameObject_);  // the drawing order changes
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -94,7 +94,7 @@ void World::Activate(GameObject& root) {
     g->dormant_ = false;
     for (Transform* c : g->transform().Children()) stack.push_back(&c->gameObject());
   }
-  NoteUiChange();  // what was dormant can be found and drawn from now on
+  NoteStructure(root);  // what was dormant can be found and drawn from now on
   if (!root.transform().Parent() && !root.scene_) AddRoot(root, nullptr);
   Wake(root);
 }
@@ -110,7 +110,7 @@ SceneData* World::PlacementScene(SceneData* wanted) {
 }
 
 void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
-  NoteUiChange();
+  NoteStructure(obj);
   scene = PlacementScene(scene);
   auto& r = scene->roots;
   // Only an object whose scene this already is can be listed: skipping the search for fresh
@@ -131,6 +131,28 @@ detail::FindMemo& World::FindMemoFor(const std::type_info& type) const {
   return findMemos_.back();
 }
 
+namespace {
+bool UiAt(const GameObject& g) {
+  if (g.transform().IsRect()) return true;
+  for (auto& c : g.Components())
+    if (c->GetUiRole() != Component::UiRole::None) return true;
+  return false;
+}
+bool UiBelow(const GameObject& g) {
+  if (UiAt(g)) return true;
+  for (const Transform* child : g.transform().Children())
+    if (UiBelow(child->gameObject())) return true;
+  return false;
+}
+}  // namespace
+
+void World::NoteStructure(const GameObject& obj, bool uiComponent) {
+  ++structureVersion_;
+  bool ui = uiComponent;
+  for (const Transform* t = obj.transform().Parent(); t && !ui; t = t->Parent()) ui = UiAt(t->gameObject());
+  if (ui || UiBelow(obj)) NoteUiChange();
+}
+
 void World::NoteUiMove(Transform& t) {
   const uint64_t v = ++uiVersion_;
   t.uiStamp_ = v;
@@ -139,7 +161,7 @@ void World::NoteUiMove(Transform& t) {
 
 void World::RemoveRoot(GameObject& obj) {
   if (!obj.scene_) return;
-  NoteUiChange();
+  NoteStructure(obj);
   auto& r = obj.scene_->roots;
   r.erase(std::remove(r.begin(), r.end(), &obj), r.end());
 }
@@ -197,7 +219,7 @@ void World::Sleep(GameObject& obj) {
 }
 
 void World::SetObjectActive(GameObject& obj, bool active) {
-  NoteUiChange();
+  NoteStructure(obj);
   bool was = obj.ActiveInHierarchy();
   obj.activeSelf_ = active;
   bool now = obj.ActiveInHierarchy();
@@ -206,21 +228,21 @@ void World::SetObjectActive(GameObject& obj, bool active) {
 }
 
 void World::OnParentChanged(GameObject& obj, bool wasActive) {
-  NoteUiChange();
+  NoteStructure(obj);
   bool now = obj.ActiveInHierarchy();
   if (!wasActive && now) Wake(obj);
   else if (wasActive && !now) Sleep(obj);
 }
 
 void World::SetComponentEnabled(Component& c, bool enabled) {
-  NoteUiChange();
+  NoteStructure(c.gameObject(), c.uiRole_ != Component::UiRole::None);
   c.enabled_ = enabled;
   if (enabled) WakeComponent(c);
   else StopComponent(c);
 }
 
 void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
-  NoteUiChange();
+  NoteStructure(obj, c->uiRole_ != Component::UiRole::None);
   Component& ref = *c;
   ref.gameObject_ = &obj;
   if (ref.typeName_.empty())
@@ -256,7 +278,7 @@ void World::DestroyImmediate(GameObject& obj) {
 }
 
 void World::DestroyComponentNow(Component& c) {
-  NoteUiChange();
+  NoteStructure(c.gameObject(), c.uiRole_ != Component::UiRole::None);
   ++sweepDepth_;
   StopComponent(c);
   if (c.awoken_ && !c.destroyed_) {
@@ -275,7 +297,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(GameObject& obj) {
   if (obj.tearingDown_ || objects_.find(&obj) == objects_.end()) return;
   obj.tearingDown_ = true;
-  NoteUiChange();
+  NoteStructure(obj);
   ++sweepDepth_;
   // Disable callbacks for the whole hierarchy first, then destroy callbacks, children first.
   if (obj.ActiveInHierarchy()) Sleep(obj);

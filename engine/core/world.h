@@ -17,7 +17,7 @@ struct WorldAccess;
 /// A remembered answer of FindObjectOfType for one type (objects active in the hierarchy only).
 struct FindMemo {
   const std::type_info* type = nullptr;
-  uint64_t version = ~uint64_t{0};  ///< the world's UiStructureVersion it was found at
+  uint64_t version = ~uint64_t{0};  ///< the world's StructureVersion it was found at
   Ref<Component> found;             ///< what was found (empty: none, when `typed` is null)
   void* typed = nullptr;            ///< the same component as the type asked for
 };
@@ -90,7 +90,9 @@ class World {
   /// UI compares it to skip work when nothing changed.
   uint64_t UiVersion() const { return uiVersion_; }
   /// Grows with UiVersion on the changes that can show, hide or reorder UI (hierarchy, active
-  /// and enabled flags, components, canvas settings), but not when a transform's values change:
+  /// and enabled flags, components, canvas settings, on or around UI elements and canvases;
+  /// changes to plain 3D objects with no UI above or below them do not count), but not when a
+  /// transform's values change:
   /// those only mark the transform (Transform::UiStamp), so that UI work can stay inside the
   /// subtrees that moved.
   uint64_t UiStructureVersion() const { return uiStructureVersion_; }
@@ -98,7 +100,11 @@ class World {
   void NoteUiChange() {
     ++uiVersion_;
     uiStructureVersion_ = uiVersion_;
+    ++structureVersion_;
   }
+  /// Grows on every change of the hierarchy, active flags, components and their enabled flags,
+  /// UI or not (what the find functions' answers depend on).
+  uint64_t StructureVersion() const { return structureVersion_; }
   /// Records that `t`'s placement or content changed in a way UI reads (its values, or a label's
   /// text): stamps `t` and the subtree stamps of its ancestors with the new UiVersion.
   void NoteUiMove(Transform& t);
@@ -141,6 +147,10 @@ class World {
   std::function<void(Component&)> onComponentStopped;  // a component stopped: stop its routines
   std::function<void(Object&)> onObjectDestroyed;      // once per destroyed object, before memory goes
 
+  // A change of structure at `obj`: counted for the find functions, and for the UI when UI sits
+  // on, above or below `obj` (or `uiComponent` says the change is to a canvas or a graphic).
+  void NoteStructure(const GameObject& obj, bool uiComponent = false);
+
   // Mutators behind the public surface of GameObject, Component, Transform and the loaders.
   void OnParentChanged(GameObject& obj, bool wasActive);
   void AttachComponent(GameObject& obj, std::unique_ptr<Component> c);
@@ -179,6 +189,7 @@ class World {
   size_t liveCount_ = 0;
   uint64_t uiVersion_ = 0;
   uint64_t uiStructureVersion_ = 0;
+  uint64_t structureVersion_ = 0;
   mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
   bool tombstones_ = false;
   bool dormantAllowed_ = false;

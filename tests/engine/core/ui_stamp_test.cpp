@@ -1,6 +1,6 @@
 // What the world records about UI changes: a move of a UI transform stamps it and its ancestors'
-// subtrees (and nothing else), changes of structure are counted apart, and moves of plain 3D
-// objects away from any UI record nothing.
+// subtrees (and nothing else), changes of structure are counted apart, and moves and changes of
+// plain 3D objects away from any UI record nothing for the UI.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,25 @@ TEST_F(UiStampTest, PlainObjectsAwayFromUiRecordNothing) {
   prop->transform().SetLocalEulerAngles({0, 90, 0});
   EXPECT_EQ(w.UiVersion(), before);
   EXPECT_EQ(prop->transform().UiSubtreeStamp(), 0u);
+  // Nor do changes of their structure, though the find functions see them.
+  GameObject* crate = w.CreateObject("crate");
+  GameObject* lid = w.CreateObject("lid");
+  const std::vector<std::function<void()>> changes = {
+      [&] { lid->transform().SetParent(&crate->transform()); },
+      [&] { crate->SetActive(false); },
+      [&] { crate->SetActive(true); },
+      [&] { lid->AddComponent<coretest::Recorder>(); },
+      [&] { lid->GetComponent<coretest::Recorder>()->SetEnabled(false); },
+      [&] { crate->transform().SetAsFirstSibling(); },
+      [&] { w.DestroyImmediate(*lid); },
+  };
+  const uint64_t ui = w.UiVersion();
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const uint64_t structure = w.StructureVersion();
+    changes[i]();
+    EXPECT_GT(w.StructureVersion(), structure) << "change " << i;
+    EXPECT_EQ(w.UiVersion(), ui) << "change " << i;
+  }
   // Once a UI element hangs below it, moving the plain parent is a UI move of that subtree.
   GameObject* badge = w.CreateObject("badge", nullptr, true);
   badge->transform().SetParent(&propChild->transform(), false);
