@@ -45,6 +45,9 @@ class AnimationCurve {
   int AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0, 0}); }
   /// Removes the key at `index`; false when out of range.
   bool RemoveKey(int index);
+  /// Makes room for `count` keys, so that copying a curve of up to that many into this one
+  /// allocates nothing.
+  void Reserve(int count) { keys_.reserve(count > 0 ? static_cast<size_t>(count) : 0); }
   const std::vector<Keyframe>& Keys() const { return keys_; }
   int Length() const { return static_cast<int>(keys_.size()); }
   bool Empty() const { return keys_.empty(); }

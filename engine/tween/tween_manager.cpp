@@ -60,6 +60,8 @@ Vec4 Blend(const Vec4& a, const Vec4& b, float e) {
 }
 Vec3 Xyz(const Vec4& v) { return {v.x, v.y, v.z}; }
 Quat AsQuat(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+constexpr uint32_t kWarmCurveSlots = 64;  // slots of each new block with room for an easing curve
+constexpr int kWarmCurveKeys = 8;
 }  // namespace
 
 // =============================================================================================
@@ -76,6 +78,7 @@ TweenManager::TweenManager() : serial_(g_nextSerial++) {
   std::vector<detail::Liveness> warm(kWarmTargets);
   for (auto& b : warm) watched_.emplace(&b, 0);
   watched_.clear();
+  Grow();  // the first block now, not at a level's first tween
 }
 
 TweenManager::~TweenManager() {
@@ -87,14 +90,19 @@ TweenManager::~TweenManager() {
 
 TweenManager* TweenManager::Current() { return g_manager; }
 
+void TweenManager::Grow() {
+  uint32_t base = static_cast<uint32_t>(blocks_.size()) * kBlockSize;
+  blocks_.push_back(std::make_unique<Block>());
+  // Slots are handed out lowest first and reused most recent first: room for an easing curve
+  // in the first ones means curve tweens of steady play copy their curve without allocating.
+  for (uint32_t i = 0; i < kWarmCurveSlots; ++i) blocks_.back()->extra[i].curve.Reserve(kWarmCurveKeys);
+  free_.reserve(free_.size() + kBlockSize);
+  leaving_.resize(leaving_.size() + kBlockSize, kStays);
+  for (uint32_t i = kBlockSize; i-- > 0;) free_.push_back(base + i);
+}
+
 uint32_t TweenManager::Allocate() {
-  if (free_.empty()) {
-    uint32_t base = static_cast<uint32_t>(blocks_.size()) * kBlockSize;
-    blocks_.push_back(std::make_unique<Block>());
-    free_.reserve(free_.size() + kBlockSize);
-    leaving_.resize(leaving_.size() + kBlockSize, kStays);
-    for (uint32_t i = kBlockSize; i-- > 0;) free_.push_back(base + i);
-  }
+  if (free_.empty()) Grow();
   uint32_t index = free_.back();
   free_.pop_back();
   TweenSlot& s = SlotOf(index);

@@ -128,6 +128,8 @@ class TweenManager : public Subsystem {
   };
 
   // Lifetime of slots.
+  /// Adds a block of free slots.
+  void Grow();
   uint32_t Allocate();
   void Recycle(uint32_t index);
   void Compact();
