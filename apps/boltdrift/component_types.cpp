@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui.h"
 #include "framework/analytics/register_components.h"
@@ -55,6 +56,9 @@ void InstallModules(engine::Engine& engine, partners::wexo_controller::ConsentAn
   QA::RegisterComponents(engine.Registry());
   // The debug console's options and the controller naming the camera they move.
   qa::debug_console::Install(engine);
+  // Tweens last, where their first use would have put them, but made now: the first tween of a
+  // level then allocates nothing.
+  engine::Tweens::Install(engine);
 }
 
 }  // namespace boltdrift
