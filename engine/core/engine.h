@@ -247,8 +247,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   }
   T* found = nullptr;
   Component* foundComponent = nullptr;
-  world.ForEachObject([&](GameObject& go) {
-    if (!includeInactive && !go.ActiveInHierarchy()) return true;
+  world.ForEachObjectIn(!includeInactive, [&](GameObject& go) {
     for (auto& c : go.Components()) {
       if (auto* t = dynamic_cast<T*>(c.get())) {
         if (!detail::Findable(go, *c, includeInactive)) continue;
@@ -274,8 +273,7 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
   out.clear();
   Engine* e = Engine::TryCurrent();
   if (!e) return;
-  e->world().ForEachObject([&](GameObject& go) {
-    if (!includeInactive && !go.ActiveInHierarchy()) return true;
+  e->world().ForEachObjectIn(!includeInactive, [&](GameObject& go) {
     for (auto& c : go.Components())
       if (auto* t = dynamic_cast<T*>(c.get()))
         if (c->IsAlive() && !c->Destroyed()) out.push_back(t);

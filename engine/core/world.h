@@ -116,6 +116,14 @@ class World {
 
   /// Visits every object of the loaded scenes (survivors first), depth-first in hierarchy order.
   void ForEachObject(const std::function<bool(GameObject&)>& visit) const;
+  /// ForEachObject without a std::function; with `activeOnly`, branches that are not active in
+  /// the hierarchy are skipped whole. `visit(GameObject&)` returns false to stop.
+  template <class F>
+  void ForEachObjectIn(bool activeOnly, F&& visit) const {
+    for (auto& s : scenes_)
+      for (size_t i = 0; i < s->roots.size(); ++i)
+        if (!VisitTree(*s->roots[i], activeOnly, visit)) return;
+  }
   /// First object named `name` that is active in the hierarchy; nullptr when none. Valid until it is destroyed.
   GameObject* FindObjectByName(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -146,6 +154,16 @@ class World {
   // Hooks set by the engine.
   std::function<void(Component&)> onComponentStopped;  // a component stopped: stop its routines
   std::function<void(Object&)> onObjectDestroyed;      // once per destroyed object, before memory goes
+
+  template <class F>
+  static bool VisitTree(GameObject& g, bool activeOnly, F& visit) {
+    if (activeOnly && (!g.activeSelf_ || g.dormant_)) return true;
+    if (!visit(g)) return false;
+    const auto& kids = g.transform().Children();
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (!VisitTree(kids[i]->gameObject(), activeOnly, visit)) return false;
+    return true;
+  }
 
   // A change of structure at `obj`: counted for the find functions, and for the UI when UI sits
   // on, above or below `obj` (or `uiComponent` says the change is to a canvas or a graphic).
