@@ -464,10 +464,11 @@ void World::RunStart() {
     c->started_ = true;
     Call(*c, "Start", [&] { c->Start(); });
   }
-  // Components that were disabled before their Start keep waiting for it.
+  // Components disabled before their Start leave the list: waking again puts them back (see
+  // WakeComponent), so steady frames with parked pool objects scan nothing here.
   size_t w = 0;
   for (Component* c : pendingStart_)
-    if (c && !c->started_ && !c->destroyed_) pendingStart_[w++] = c;
+    if (c && !c->started_ && !c->destroyed_ && c->live_) pendingStart_[w++] = c;
   pendingStart_.resize(w);
 }
 

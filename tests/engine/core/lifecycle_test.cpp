@@ -31,6 +31,31 @@ TEST_F(EngineTest, SceneLoadWakesEverythingBeforeAnyStart) {
   EXPECT_EQ(journal.lines[1], "B:Start");
 }
 
+// A component switched off (itself or through its object) before its first frame gets its
+// Start once, in the frame after it is switched on again, and never a second time.
+TEST_F(EngineTest, StartWaitsForAComponentSwitchedOffBeforeIt) {
+  Recorder* self = Make("Self");
+  Recorder* parked = Make("Parked");
+  self->SetEnabled(false);
+  parked->gameObject().SetActive(false);
+  eng->Step();
+  eng->Step();
+  EXPECT_TRUE(journal.With("Self:S").empty());
+  EXPECT_TRUE(journal.With("Parked:S").empty());
+  self->SetEnabled(true);
+  parked->gameObject().SetActive(true);
+  journal.lines.clear();
+  eng->Step();
+  EXPECT_EQ(journal.With("Self:"), (Lines{"Self:Start", "Self:Update", "Self:LateUpdate"}));
+  EXPECT_EQ(journal.With("Parked:"), (Lines{"Parked:Start", "Parked:Update", "Parked:LateUpdate"}));
+  // Off and on again within one frame, before and after its Start: no second Start.
+  self->SetEnabled(false);
+  self->SetEnabled(true);
+  journal.lines.clear();
+  eng->Step();
+  EXPECT_EQ(journal.With("Self:"), (Lines{"Self:Update", "Self:LateUpdate"}));
+}
+
 TEST_F(EngineTest, InstantiatedMidFrameStartsNextFrame) {
   Recorder* spawner = Make("S");
   Recorder* child = nullptr;
