@@ -23,7 +23,8 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -108,15 +109,17 @@ class Engine {
   S& AddSubsystem(A&&... args) {
     auto s = std::make_unique<S>(std::forward<A>(args)...);
     S& ref = *s;
-    subsystemIndex_[std::type_index(typeid(S))] = s.get();
+    IndexSubsystem(typeid(S), s.get());
     subsystems_.push_back(std::move(s));
     return ref;
   }
   /// The subsystem of this exact type, or nullptr.
   template <class S>
   S* GetSubsystem() const {
-    auto it = subsystemIndex_.find(std::type_index(typeid(S)));
-    return it == subsystemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    // A scan of a few entries: code asks many times a frame, and hashing a type costs more.
+    for (const auto& entry : subsystemIndex_)
+      if (*entry.first == typeid(S)) return static_cast<S*>(entry.second);
+    return nullptr;
   }
 
   /// Runs one frame.
@@ -195,7 +198,15 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+  void IndexSubsystem(const std::type_info& type, Subsystem* s) {
+    for (auto& entry : subsystemIndex_)
+      if (*entry.first == type) {
+        entry.second = s;  // the latest of a type is the one found
+        return;
+      }
+    subsystemIndex_.emplace_back(&type, s);
+  }
+  std::vector<std::pair<const std::type_info*, Subsystem*>> subsystemIndex_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_, lastFrame_;
   // When the next paced frame is due: advanced by one period per frame rather than counted from
