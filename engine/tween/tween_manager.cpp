@@ -62,6 +62,7 @@ Vec3 Xyz(const Vec4& v) { return {v.x, v.y, v.z}; }
 Quat AsQuat(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 constexpr uint32_t kWarmCurveSlots = 64;  // slots of each new block with room for an easing curve
 constexpr int kWarmCurveKeys = 8;
+constexpr size_t kWarmIdChars = 40;  // text ids such as "Anim" + an object's name fit without growing
 }  // namespace
 
 // =============================================================================================
@@ -95,7 +96,10 @@ void TweenManager::Grow() {
   blocks_.push_back(std::make_unique<Block>());
   // Slots are handed out lowest first and reused most recent first: room for an easing curve
   // in the first ones means curve tweens of steady play copy their curve without allocating.
-  for (uint32_t i = 0; i < kWarmCurveSlots; ++i) blocks_.back()->extra[i].curve.Reserve(kWarmCurveKeys);
+  for (uint32_t i = 0; i < kWarmCurveSlots; ++i) {
+    blocks_.back()->extra[i].curve.Reserve(kWarmCurveKeys);
+    blocks_.back()->extra[i].textId.reserve(kWarmIdChars);
+  }
   free_.reserve(free_.size() + kBlockSize);
   leaving_.resize(leaving_.size() + kBlockSize, kStays);
   for (uint32_t i = kBlockSize; i-- > 0;) free_.push_back(base + i);

@@ -56,6 +56,7 @@ void PlayableObject::Awake() {
   playableObjectState = ObjectState::Selectable;
   firstRotation = transform().LocalEulerAngles();
   CornerColliderClosedAndOpen();
+  RefreshIds();  // made while the level loads, not at the first press
 }
 
 void PlayableObject::OnEnable() { InputController::swipeInput.Add(this, &PlayableObject::ObjectAnimationMovement); }
