@@ -29,8 +29,8 @@ struct GameOptions {
   std::string scene = "Startup";
   std::string logFile;
   std::filesystem::path script;       // recorded input to replay; empty: none
-  std::string collector;
-  bool refuseConsent = false;         // answer the SDK's consent dialog with a refusal (headless policy)              // base address of the collection service; empty: the settings asset's
+  std::string collector;              // base address of the collection service; empty: the settings asset's
+  bool refuseConsent = false;         // answer the SDK's consent dialog with a refusal (headless policy)
   std::filesystem::path screenshot;   // PNG of the last frame, written when the run ends; empty: none
   uint64_t seed = 0x5eed;
   bool autoplay = false;              // the built-in player solves the levels through the input path
