@@ -21,6 +21,7 @@
 #include "backends/gl/detail/font.h"
 #include "backends/gl/detail/gl.h"
 #include "backends/gl/detail/primitive_meshes.h"
+#include "backends/gl/detail/shader_program.h"
 #include "backends/gl/detail/text_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -178,46 +179,6 @@ void main() {
   if (c.a <= 0.0) discard;
   frag = c;
 })";
-
-GLuint Compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("GL shader does not compile: ") + log);
-  }
-  return s;
-}
-
-Program Link(const char* vertex, const char* fragment) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-  GLuint fs = 0;
-  try {
-    fs = Compile(GL_FRAGMENT_SHADER, fragment);
-  } catch (...) {
-    glDeleteShader(vs);
-    throw;
-  }
-  Program p(glCreateProgram());
-  glAttachShader(p.get(), vs);
-  glAttachShader(p.get(), fs);
-  glLinkProgram(p.get());
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p.get(), GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p.get(), sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("GL program does not link: ") + log);
-  }
-  return p;
-}
 
 // Name of the ring material's shader and the thickness of a ring whose material gives none.
 constexpr const char* kRingShader = "UI/Ring";
@@ -476,8 +437,8 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
     : state_(std::make_unique<State>()), present_(std::move(present)) {
   State& s = *state_;
   s.options = std::move(options);
-  s.lit = Link(kLitVertex, kLitFragment);
-  s.flat = Link(kFlatVertex, kFlatFragment);
+  s.lit = LinkProgram(kLitVertex, kLitFragment);
+  s.flat = LinkProgram(kFlatVertex, kFlatFragment);
   auto lit = s.lit.get(), flat = s.flat.get();
   s.litViewProj = glGetUniformLocation(lit, "uViewProj");
   s.litModel = glGetUniformLocation(lit, "uModel");

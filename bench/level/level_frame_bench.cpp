@@ -47,6 +47,7 @@
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/window.h"
 #include "backends/sdl/window_system.h"
+#include "bench/support/game_process.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -67,21 +68,18 @@
 #include "game/managers/combo_pop_up.h"
 #include "shell/game_manager.h"
 #include "shell/level_manager.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/temp_folder.h"
 #include "wexosdk/wexo.h"
 
-// [SECTION] allocation counter
-
-// The replacement operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// [SECTION] allocation sites
 
 namespace {
 
-std::atomic<long long> g_allocs{0};  // every heap allocation of this benchmark process
-
-// With BOLT_ALLOC_SITES set, the call stacks of the allocations made inside measured frames are
-// tallied (in fixed storage: the hook must not allocate) and the busiest are printed at the end,
-// as addresses for addr2line. Off, the hook only counts.
+// Allocations are counted by the shared counter (tests/support/alloc_counter.cpp). With
+// BOLT_ALLOC_SITES set, the call stacks of the allocations made inside measured frames are
+// tallied through its hook (in fixed storage: the hook must not allocate) and the busiest are
+// printed at the end, as addresses for addr2line.
 constexpr int kSiteDepth = 24;
 constexpr int kMaxSites = 2048;
 struct AllocSite {
@@ -91,7 +89,6 @@ struct AllocSite {
 };
 AllocSite g_sites[kMaxSites];
 int g_siteCount = 0;
-std::atomic<bool> g_recordSites{false};
 thread_local bool t_inHook = false;
 
 void RecordSite() {
@@ -124,33 +121,6 @@ void PrintSites(long long frames) {
 
 }  // namespace
 
-// Every plain form is replaced, so that what one form allocates any other may free (the standard
-// library frees nothrow and array allocations through the plain delete). Aligned forms keep the
-// library's own pairs.
-namespace {
-void* CountedAlloc(std::size_t n) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (g_recordSites.load(std::memory_order_relaxed)) RecordSite();
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -415,18 +385,6 @@ class RawBullet {
 
 // [SECTION] playing it
 
-/// Process-wide state of the level lifecycle and the SDK, cleared around each engine's life.
-void ResetProcessState() {
-  using Qarv::Vantle::SceneManagement::GameManager;
-  using Qarv::Vantle::SceneManagement::LevelManager;
-  LevelManager::IsLevelPlaying = false;
-  LevelManager::LevelStart.Clear();
-  LevelManager::LevelComplete.Clear();
-  LevelManager::LevelFail.Clear();
-  GameManager::OnGameSceneLoaded.Clear();
-  WexoSDK::Wexo::ResetSdk();
-}
-
 /// The game's engine with every module installed, the level scene loaded, and the solver's moves
 /// performed one after another through the programmatic input source.
 class LevelPlay {
@@ -436,7 +394,7 @@ class LevelPlay {
   /// With `window`, the window system and the GL renderer are installed too (drawing and
   /// presenting every frame).
   explicit LevelPlay(const Level& level, backends::sdl::Window* window = nullptr) : level_(level) {
-    ResetProcessState();
+    bolt_bench::ResetGameProcessState();
     engine::EngineConfig config;
     config.virtualClock = true;
     config.targetFrameRate = 60;
@@ -459,7 +417,7 @@ class LevelPlay {
   }
   ~LevelPlay() {
     engine_.reset();
-    ResetProcessState();
+    bolt_bench::ResetGameProcessState();
   }
   LevelPlay(const LevelPlay&) = delete;
   LevelPlay& operator=(const LevelPlay&) = delete;
@@ -636,11 +594,11 @@ void PlayFrames(benchmark::State& state, backends::sdl::Window* window, const ch
       state.SkipWithError(e.what());
       break;
     }
-    const long long before = g_allocs.load(std::memory_order_relaxed);
-    g_recordSites.store(sites, std::memory_order_relaxed);
+    const long long before = bolt_test::AllocationCount();
+    if (sites) bolt_test::SetAllocationHook(&RecordSite);
     play->Frame();
-    g_recordSites.store(false, std::memory_order_relaxed);
-    const long long n = g_allocs.load(std::memory_order_relaxed) - before;
+    bolt_test::SetAllocationHook(nullptr);
+    const long long n = bolt_test::AllocationCount() - before;
     if (play->RawStepsDue()) {
       state.PauseTiming();
       play->StepRaw();
@@ -697,7 +655,7 @@ BENCHMARK(BM_LevelFrameWindowed)->Unit(benchmark::kMicrosecond)->Iterations(1500
 // pools): the first level scene without its board, loaded and settled, then steady frames.
 void BM_LevelFrameNoBoard(benchmark::State& state) {
   QuietLog quiet;
-  ResetProcessState();
+  bolt_bench::ResetGameProcessState();
   bolt_test::TempFolder assets("bolt-level-bench-noboard-"), data("bolt-level-bench-data-");
   std::string error;
   {
@@ -732,13 +690,13 @@ void BM_LevelFrameNoBoard(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) eng->Step();  // past the opening animations
   long long frames = 0, allocs = 0;
   for (auto _ : state) {
-    const long long before = g_allocs.load(std::memory_order_relaxed);
+    const long long before = bolt_test::AllocationCount();
     eng->Step();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    allocs += bolt_test::AllocationCount() - before;
     ++frames;
   }
   eng.reset();
-  ResetProcessState();
+  bolt_bench::ResetGameProcessState();
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
   state.SetLabel("GameScene1 without its board; target: <= 3 us/frame");
 }
@@ -757,13 +715,13 @@ void BM_LevelSceneBuild(benchmark::State& state) {
   }
   long long allocs = 0, loads = 0;
   for (auto _ : state) {
-    const long long before = g_allocs.load(std::memory_order_relaxed);
+    const long long before = bolt_test::AllocationCount();
     std::string error;
     if (!play->Engine().Scenes().LoadNow(level->scene, engine::LoadSceneMode::Single, &error)) {
       state.SkipWithError(error.c_str());
       break;
     }
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    allocs += bolt_test::AllocationCount() - before;
     ++loads;
     // The replaced scene's objects go at the end of a frame: not part of the next build.
     state.PauseTiming();

@@ -4,9 +4,10 @@
 // the programmatic input source. Per steady frame: microseconds unpaced, heap allocations and
 // draw calls; then frames per second when the same play is paced at 60 fps on the real clock.
 //
-// The player stands in for a person's finger: its own work (reading the board, planning) is
-// left out of the figures, its input goes through the real path. A frame is steady while a level
-// is being played, from 30 frames after its start; the win sequence and level loads are not.
+// The built-in player presses and drags as a person's finger would: its own work (reading the
+// board, planning) is left out of the figures, its input goes through the real path. A frame is
+// steady while a level is being played, from 30 frames after its start; the win sequence and
+// level loads are not.
 // Allocations are counted by the shared counter (tests/support/alloc_counter.cpp); the level
 // benchmark's BOLT_ALLOC_SITES=1 shows where a frame's allocations come from.
 //
@@ -27,6 +28,7 @@
 #include "backends/gl/gl_renderer.h"
 #include "backends/sdl/window.h"
 #include "backends/sdl/window_system.h"
+#include "bench/support/game_process.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -58,22 +60,11 @@ class BenchPlayer : public game::autoplay::AutoplayPlayer {
   long long allocs = 0;     ///< allocations in the player since then
 };
 
-void ResetProcessState() {
-  using Qarv::Vantle::SceneManagement::GameManager;
-  using Qarv::Vantle::SceneManagement::LevelManager;
-  LevelManager::IsLevelPlaying = false;
-  LevelManager::LevelStart.Clear();
-  LevelManager::LevelComplete.Clear();
-  LevelManager::LevelFail.Clear();
-  GameManager::OnGameSceneLoaded.Clear();
-  WexoSDK::Wexo::ResetSdk();
-}
-
 /// The game's engine in a window, the level scene loaded and the player installed.
 class WindowedLevel {
  public:
   explicit WindowedLevel(backends::sdl::Window& window, bool realClock) {
-    ResetProcessState();
+    bolt_bench::ResetGameProcessState();
     engine::EngineConfig config;
     config.virtualClock = !realClock;
     config.targetFrameRate = 60;
@@ -98,7 +89,7 @@ class WindowedLevel {
   }
   ~WindowedLevel() {
     engine_.reset();
-    ResetProcessState();
+    bolt_bench::ResetGameProcessState();
   }
   WindowedLevel(const WindowedLevel&) = delete;
   WindowedLevel& operator=(const WindowedLevel&) = delete;

@@ -9,14 +9,17 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
+std::atomic<void (*)()> g_hook{nullptr};
 
 void* Counted(std::size_t n) noexcept {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (auto hook = g_hook.load(std::memory_order_relaxed)) hook();
   return std::malloc(n ? n : 1);
 }
 }  // namespace
 
 long long bolt_test::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+void bolt_test::SetAllocationHook(void (*hook)()) { g_hook.store(hook, std::memory_order_relaxed); }
 
 // Every plain form is replaced, so that what one form allocates any other may free.
 void* operator new(std::size_t n) {

@@ -8,6 +8,11 @@ namespace bolt_test {
 /// Allocations through any plain form of operator new since the program started.
 long long AllocationCount();
 
+/// Calls `hook` on every counted allocation from now on (nullptr: none). The hook must not
+/// allocate through operator new itself, or guard against re-entry; a benchmark uses it to
+/// record where allocations come from.
+void SetAllocationHook(void (*hook)());
+
 /// How many allocations `f` makes.
 template <class F>
 long long AllocationsDuring(F&& f) {

@@ -1,9 +1,8 @@
 #include "backends/gl/detail/debug_line_pass.h"
 
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
+#include "backends/gl/detail/shader_program.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 
@@ -26,21 +25,6 @@ void main() { frag = vColor; })";
 
 constexpr int kFloats = 6;  // x, y, r, g, b, a
 
-GLuint Shader(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("debug line shader does not compile: ") + log);
-  }
-  return s;
-}
-
 Vec4 Lerp(const Vec4& a, const Vec4& b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
@@ -57,22 +41,7 @@ bool ClipToNearPlane(Vec4& a, Vec4& b) {
 }
 
 DebugLinePass::DebugLinePass() {
-  GLuint vs = Shader(GL_VERTEX_SHADER, kVertex), fs = 0;
-  try {
-    fs = Shader(GL_FRAGMENT_SHADER, kFragment);
-  } catch (...) {
-    glDeleteShader(vs);
-    throw;
-  }
-  program_ = Program(glCreateProgram());
-  glAttachShader(program_.get(), vs);
-  glAttachShader(program_.get(), fs);
-  glLinkProgram(program_.get());
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_.get(), GL_LINK_STATUS, &ok);
-  if (!ok) throw std::runtime_error("debug line program does not link");
+  program_ = LinkProgram(kVertex, kFragment);
 
   GLuint vao = 0, vbo = 0;
   glGenVertexArrays(1, &vao);
