@@ -1,5 +1,5 @@
 #pragma once
-// Annotations on authored fields, for tools such as an inspector: they say how a field is shown
+// Annotations on authored fields, for tools such as a field editor: they say how a field is shown
 // or edited and change nothing at run time (loading and copying ignore them).
 //
 //   void Fields(engine::FieldArchive& a) override {
@@ -40,7 +40,7 @@ struct ReadOnly {
   using FieldAnnotationTag = void;
   bool operator==(const ReadOnly&) const = default;
 };
-/// A separator line drawn above the field: Height and Spacing in inspector units.
+/// A separator line drawn above the field: Height and Spacing in editor units.
 struct Separator {
   using FieldAnnotationTag = void;
   float Height = 1, Spacing = 1;

@@ -3,7 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "qa/creative/creative_panel.h"
 #include "qa/creative/creative_toggle.h"
-#include "qa/creative/inspector_examples.h"
+#include "qa/creative/annotation_examples.h"
 #include "qa/creative/scene_analyzer_object.h"
 #include "qa/creative/vantle_screen_recorder.h"
 

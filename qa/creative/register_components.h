@@ -8,7 +8,7 @@ class ComponentRegistry;
 namespace Qarv::Vantle::CreativeBuild {
 
 /// Registers CreativeToggle, CreativePanel, VantleScreenRecorder, SceneAnalyzerObject and the
-/// inspector samples (AutoGetExample, LayerExample, MinMaxSliderExample, QarvReadOnlyExample,
+/// field-annotation samples (AutoGetExample, LayerExample, MinMaxSliderExample, QarvReadOnlyExample,
 /// SeparatorExample, TagExample).
 void RegisterComponents(engine::ComponentRegistry& registry);
 

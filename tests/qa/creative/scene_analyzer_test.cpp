@@ -1,5 +1,5 @@
 // The scene analyser's searches over a small built scene (inactive objects included), the mesh
-// vertex counts against the renderer's geometry, and the inspector annotations as tools read them.
+// vertex counts against the renderer's geometry, and the field annotations as tools read them.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include "partners/olvanta/ad_impression_data.h"
 #include "partners/olvanta/olvanta_settings.h"
 #include "qa/creative/detail/mesh_vertex_count.h"
-#include "qa/creative/inspector_attributes.h"
-#include "qa/creative/inspector_examples.h"
+#include "qa/creative/field_annotations.h"
+#include "qa/creative/annotation_examples.h"
 #include "qa/creative/recorder_data.h"
 #include "qa/creative/scene_analyzer_object.h"
 #include "tests/shell/shell_fixture.h"
@@ -89,7 +89,7 @@ TEST(MeshVertexCount, MatchesTheGeometryTheRendererBuilds) {
   }
 }
 
-TEST(InspectorAnnotations, ToolsReadEachSampleFieldsAnnotations) {
+TEST(FieldAnnotations, ToolsReadEachSampleFieldsAnnotations) {
   SeparatorExample separators;
   const auto seps = engine::DescribeAnnotatedFields(separators);
   ASSERT_EQ(seps.size(), 3u);
@@ -135,7 +135,7 @@ TEST(InspectorAnnotations, ToolsReadEachSampleFieldsAnnotations) {
   for (const auto& f : engine::DescribeAnnotatedFields(tags)) EXPECT_NE(f.Find<TagAttribute>(), nullptr) << f.name;
 }
 
-TEST(InspectorAnnotations, AnnotatedFieldsLoadAndWriteLikePlainOnes) {
+TEST(FieldAnnotations, AnnotatedFieldsLoadAndWriteLikePlainOnes) {
   SeparatorExample s;
   const engine::Json authored = {{"intField", 7}, {"empty", "text"}};
   engine::FieldArchive read(authored, nullptr);

@@ -1,6 +1,6 @@
-#include "qa/creative/inspector_examples.h"
+#include "qa/creative/annotation_examples.h"
 
-#include "qa/creative/inspector_attributes.h"
+#include "qa/creative/field_annotations.h"
 
 void AutoGetExample::Fields(engine::FieldArchive& a) {
   a("meshRenderer", meshRenderer, AutoGetAttribute{});

@@ -1,5 +1,5 @@
 #pragma once
-// The inspector annotations under the names authored components use; the engine keeps them as
+// The field annotations under the names authored components use; the engine keeps them as
 // field metadata (engine/core/field_metadata.h), which tools read and the game ignores.
 
 #include "engine/core/field_metadata.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Sample components showing each inspector annotation on a few fields. They do nothing at run
+// Sample components showing each field annotation on a few fields. They do nothing at run
 // time; their authored values are the defaults below.
 
 #include <array>
