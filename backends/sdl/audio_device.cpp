@@ -57,6 +57,7 @@ void SdlAudioSink::Callback(void* self, unsigned char* stream, int bytes) {
 }
 
 void SdlAudioSink::Start(uint64_t voice, const engine::AudioClip& clip, float volume, bool loop) {
+  clip.Samples();  // rendered here, on the main thread: the audio thread only reads them
   DeviceLock lock(device_);
   mixer_.Start(voice, clip, volume, loop);
 }

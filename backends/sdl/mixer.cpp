@@ -8,6 +8,7 @@ namespace backends::sdl {
 Mixer::Mixer(int outputRate, int channels) : rate_(std::max(1, outputRate)), channels_(std::max(1, channels)) {}
 
 void Mixer::Start(uint64_t voice, const engine::AudioClip& clip, float volume, bool loop) {
+  clip.Samples();  // made now if not yet, so that Mix (on the audio thread) only reads them
   const double step = clip.SampleRate() > 0 ? static_cast<double>(clip.SampleRate()) / rate_ : 1.0;
   voices_[voice] = Voice{&clip, 0.0, step, std::clamp(volume, 0.0f, 1.0f), loop};
 }

@@ -19,8 +19,7 @@ std::unique_ptr<AudioClip> AudioClip::Synthesize(const std::string& name, const 
   auto clip = std::make_unique<AudioClip>();
   clip->SetName(name);
   clip->params_ = params;
-  clip->samples_ = audio::detail::Render(params);
-  clip->sampleRate_ = params.sampleRate;
+  clip->Prepare();
   return clip;
 }
 
@@ -28,6 +27,7 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, std::
   auto clip = std::make_unique<AudioClip>();
   clip->SetName(name);
   clip->samples_ = std::move(samples);
+  clip->sampleCount_ = clip->samples_.size();
   clip->sampleRate_ = sampleRate > 0 ? sampleRate : 44100;
   return clip;
 }
@@ -47,9 +47,22 @@ void AudioClip::Fields(FieldArchive& a) {
   a("seed", params_.seed);
 }
 
-void AudioClip::OnLoaded() {
-  samples_ = audio::detail::Render(params_);
+void AudioClip::OnLoaded() { Prepare(); }
+
+void AudioClip::Prepare() {
+  audio::detail::Validate(params_);
+  samples_.clear();
+  sampleCount_ = audio::detail::SampleCount(params_);
   sampleRate_ = params_.sampleRate;
+  pending_ = true;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+  if (pending_) {
+    samples_ = audio::detail::Render(params_);
+    pending_ = false;
+  }
+  return samples_;
 }
 
 }  // namespace engine

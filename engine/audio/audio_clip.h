@@ -1,6 +1,7 @@
 #pragma once
 // Sound clips: mono float samples, made by the built-in synthesizer (the game's sounds are
-// synthesized, not recorded).
+// synthesized, not recorded). A synthesized clip makes its samples when they are first asked
+// for, not when it loads: a headless run never mixes sound, and a scene's load stays short.
 
 #include <cstdint>
 #include <memory>
@@ -38,28 +39,36 @@ struct SynthParams {
 
 class AudioClip : public Asset {
  public:
-  /// Makes a clip named `name` from `params`. Throws FieldError naming the bad parameter when
-  /// the parameters are out of range (a duration of 0 or above 10 s, a frequency not between
-  /// 0 and half the sample rate, a chord without notes, …).
+  /// Makes a clip named `name` from `params` (its samples are rendered at their first use).
+  /// Throws FieldError naming the bad parameter when the parameters are out of range (a
+  /// duration of 0 or above 10 s, a frequency not between 0 and half the sample rate, a chord
+  /// without notes, …).
   static std::unique_ptr<AudioClip> Synthesize(const std::string& name, const SynthParams& params);
   /// A clip over given samples (mono, -1..1) at `sampleRate`.
   static std::unique_ptr<AudioClip> FromSamples(const std::string& name, std::vector<float> samples, int sampleRate);
 
-  const std::vector<float>& Samples() const { return samples_; }
+  /// The samples, rendered by the first call. That first call must come from the main thread
+  /// (a sink makes them before handing the clip to its audio thread, which only reads them).
+  const std::vector<float>& Samples() const;
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return 1; }
-  /// Length in seconds.
-  double Length() const { return sampleRate_ > 0 ? static_cast<double>(samples_.size()) / sampleRate_ : 0.0; }
+  /// Length in seconds (known without rendering the samples).
+  double Length() const { return sampleRate_ > 0 ? static_cast<double>(sampleCount_) / sampleRate_ : 0.0; }
   /// The parameters the clip was synthesized from (default values for a clip made from samples).
   const SynthParams& Params() const { return params_; }
 
   void Fields(FieldArchive& a) override;
-  /// Synthesizes the samples from the authored parameters.
+  /// Checks the authored parameters (throwing FieldError naming the bad one); the samples follow
+  /// at their first use.
   void OnLoaded() override;
 
  private:
+  void Prepare();  // validates params_ and sets the length; rendering waits for Samples()
+
   SynthParams params_;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  mutable bool pending_ = false;  // params_ are set, samples_ not yet rendered
+  size_t sampleCount_ = 0;
   int sampleRate_ = 44100;
 };
 

@@ -21,6 +21,8 @@ void CheckFrequency(float f, const SynthParams& p, const char* name, bool zeroAl
                 " Hz (half the sample rate), got " + std::to_string(f));
 }
 
+}  // namespace
+
 void Validate(const SynthParams& p) {
   Check(p.sampleRate >= 8000 && p.sampleRate <= 96000, "sampleRate must be 8000..96000, got " + std::to_string(p.sampleRate));
   Check(std::isfinite(p.duration) && p.duration > 0 && p.duration <= kMaxDuration,
@@ -43,6 +45,8 @@ void Validate(const SynthParams& p) {
       break;
   }
 }
+
+namespace {
 
 // One cycle of the waveform at phase 0..1.
 float Wave(SynthWaveform w, double phase) {
@@ -78,9 +82,13 @@ double Sweep(double from, double to, double u) {
 
 }  // namespace
 
+size_t SampleCount(const SynthParams& p) {
+  return std::max<size_t>(1, static_cast<size_t>(std::lround(static_cast<double>(p.duration) * p.sampleRate)));
+}
+
 std::vector<float> Render(const SynthParams& p) {
   Validate(p);
-  const size_t n = std::max<size_t>(1, static_cast<size_t>(std::lround(static_cast<double>(p.duration) * p.sampleRate)));
+  const size_t n = SampleCount(p);
   const double dt = 1.0 / p.sampleRate;
   std::vector<float> out(n);
 

@@ -152,9 +152,14 @@ class AudioTest : public engine_test::EngineTest {
   AudioClip* pop_ = nullptr;
 };
 
-TEST_F(AudioTest, ClipAssetsAreSynthesizedWhenLoaded) {
+// A clip asset is checked when it loads; its samples are made when first asked for, and its
+// length is known before that (sources time their plays by it without rendering).
+TEST_F(AudioTest, ClipAssetsAreCheckedWhenLoadedAndSynthesizedAtFirstUse) {
   ASSERT_NE(pop_, nullptr);
+  EXPECT_NEAR(pop_->Length(), 0.08, 1e-9);
   EXPECT_EQ(pop_->Samples().size(), 3528u);  // 0.08 s at 44100
+  EXPECT_NEAR(pop_->Length(), 0.08, 1e-9);
+  EXPECT_EQ(pop_->Samples(), AudioClip::Synthesize("again", pop_->Params())->Samples());
   EXPECT_LE(Peak(pop_->Samples()), 0.6f + 1e-6f);
   auto* success = engine::Resources::Load<AudioClip>("Sounds/Success");
   ASSERT_NE(success, nullptr);
