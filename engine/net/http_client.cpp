@@ -37,22 +37,12 @@ struct RequestWriter {
 };
 
 bool AppendHeader(HeaderList& list, const char* line) {
-  curl_slist* grown = curl_slist_append(list.get(), line);
+  curl_slist* grown = Curl()->slist_append(list.get(), line);
   if (grown == nullptr) return false;
   // curl_slist_append returns the head, which is the old head unless the list was empty.
   (void)list.release();
   list.reset(grown);
   return true;
-}
-
-void EnsureCurlGlobalInit() {
-  // A function-local static runs curl_global_init exactly once even with concurrent callers, and
-  // the matching cleanup at exit, after every client (constructed later) has been destroyed.
-  struct GlobalInit {
-    GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~GlobalInit() { curl_global_cleanup(); }
-  };
-  static GlobalInit init;
 }
 
 }  // namespace detail
@@ -102,9 +92,9 @@ std::string ExceptionKind(const std::exception& e) {
 }
 
 // Classifies a finished transfer; the status is kept whatever the outcome.
-void Complete(Transfer& t, CURLcode code) {
+void Complete(const detail::CurlLibrary& curl, Transfer& t, CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl.easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
   HttpRequest& request = *t.request;
   if (code == CURLE_OK) {
     if (status >= 400) {
@@ -120,7 +110,7 @@ void Complete(Transfer& t, CURLcode code) {
                           "response body exceeds " + std::to_string(t.maxResponseBytes) + " bytes", {});
     return;
   }
-  std::string error = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+  std::string error = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : std::string(curl.easy_strerror(code));
   const HttpResult kind =
       code == CURLE_BAD_CONTENT_ENCODING ? HttpResult::DataProcessingError : HttpResult::ConnectionError;
   RequestWriter::Finish(request, kind, status, std::move(error), {});
@@ -143,6 +133,7 @@ const char* ToString(HttpResult result) {
 
 struct HttpClient::Impl {
   HttpClientOptions options;
+  const detail::CurlLibrary* curl = nullptr;  // set with `multi` by the first request
   MultiHandle multi;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
   std::vector<std::unique_ptr<Transfer>> notStarted;
@@ -152,7 +143,7 @@ struct HttpClient::Impl {
   ~Impl() {
     // Handles leave the multi before either is cleaned up, as libcurl requires.
     for (auto& [easy, transfer] : active) {
-      curl_multi_remove_handle(multi.get(), easy);
+      curl->multi_remove_handle(multi.get(), easy);
       RequestWriter::Finish(*transfer->request, HttpResult::ConnectionError, 0, "aborted: client destroyed", {});
     }
     for (auto& transfer : notStarted) {
@@ -172,6 +163,17 @@ struct HttpClient::Impl {
     }
   }
 
+  // Opens libcurl and the transfer pool at the first request (not at construction, so that a
+  // client made at start-up costs nothing until something is sent); the reason when it cannot.
+  std::string Open() {
+    if (multi) return {};
+    std::string why;
+    curl = detail::Curl(&why);
+    if (!curl) return "request not sent: " + why;
+    multi.reset(curl->multi_init());
+    return multi ? std::string() : "request not sent: no transfer pool";
+  }
+
   // Prepares the easy handle; an empty result means ready, otherwise the reason it cannot start.
   std::string Setup(Transfer& t, const std::vector<HttpHeader>& headers) const {
     for (const HttpHeader& header : headers) {
@@ -186,11 +188,11 @@ struct HttpClient::Impl {
     // Without this libcurl sends "Expect: 100-continue" for larger bodies and waits for the go-ahead.
     if (!detail::AppendHeader(t.headers, "Expect:")) return "request not sent: out of memory";
 
-    t.easy.reset(curl_easy_init());
+    t.easy.reset(curl->easy_init());
     if (!t.easy) return "request not sent: cannot create a transfer";
     CURL* e = t.easy.get();
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) { ok = ok && curl->easy_setopt(e, option, value) == CURLE_OK; };
     set(CURLOPT_URL, t.request->Url().c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_PRIVATE, static_cast<void*>(&t));
@@ -224,11 +226,7 @@ struct HttpClient::Impl {
   }
 };
 
-HttpClient::HttpClient(HttpClientOptions options) : impl_(std::make_unique<Impl>()) {
-  detail::EnsureCurlGlobalInit();
-  impl_->options = options;
-  impl_->multi.reset(curl_multi_init());
-}
+HttpClient::HttpClient(HttpClientOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
 
 HttpClient::~HttpClient() = default;
 
@@ -242,15 +240,16 @@ std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, std::string body,
   transfer->body = std::move(body);
   transfer->maxResponseBytes = impl_->options.maxResponseBytes;
 
-  std::string error = impl_->multi ? impl_->Setup(*transfer, headers) : "request not sent: no transfer pool";
+  std::string error = impl_->Open();
+  if (error.empty()) error = impl_->Setup(*transfer, headers);
   if (error.empty()) {
-    const CURLMcode added = curl_multi_add_handle(impl_->multi.get(), transfer->easy.get());
+    const CURLMcode added = impl_->curl->multi_add_handle(impl_->multi.get(), transfer->easy.get());
     if (added == CURLM_OK) {
       CURL* easy = transfer->easy.get();
       impl_->active.emplace(easy, std::move(transfer));
       return request;
     }
-    error = std::string("request not sent: ") + curl_multi_strerror(added);
+    error = std::string("request not sent: ") + impl_->curl->multi_strerror(added);
   }
   transfer->startError = std::move(error);
   impl_->notStarted.push_back(std::move(transfer));
@@ -274,10 +273,11 @@ void HttpClient::Poll() {
 
   if (!impl.active.empty()) {
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(impl.multi.get(), &running);
-    if (performed != CURLM_OK) impl.Report(std::string("HttpClient: ") + curl_multi_strerror(performed));
+    const detail::CurlLibrary& curl = *impl.curl;  // open: something is active
+    const CURLMcode performed = curl.multi_perform(impl.multi.get(), &running);
+    if (performed != CURLM_OK) impl.Report(std::string("HttpClient: ") + curl.multi_strerror(performed));
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl.multi.get(), &queued)) {
+    while (CURLMsg* message = curl.multi_info_read(impl.multi.get(), &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       // The message dies with curl_multi_remove_handle, so take what is needed first.
       CURL* easy = message->easy_handle;
@@ -286,8 +286,8 @@ void HttpClient::Poll() {
       if (found == impl.active.end()) continue;
       std::unique_ptr<Transfer> transfer = std::move(found->second);
       impl.active.erase(found);
-      curl_multi_remove_handle(impl.multi.get(), easy);
-      Complete(*transfer, code);
+      curl.multi_remove_handle(impl.multi.get(), easy);
+      Complete(curl, *transfer, code);
       finished.push_back(std::move(transfer));
     }
   }
@@ -310,7 +310,7 @@ bool HttpClient::WaitForAll(int timeoutMs) {
     if (left <= 0) return false;
     if (impl_->active.empty()) continue;
     int ready = 0;
-    curl_multi_poll(impl_->multi.get(), nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), &ready);
+    impl_->curl->multi_poll(impl_->multi.get(), nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), &ready);
   }
 }
 

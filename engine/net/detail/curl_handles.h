@@ -5,16 +5,19 @@
 
 #include <memory>
 
+#include "engine/net/detail/curl_library.h"
+
 namespace engine::net::detail {
 
+// A handle exists only once the library is open, so the deleters find it open.
 struct EasyDeleter {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL* easy) const { Curl()->easy_cleanup(easy); }
 };
 struct MultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  void operator()(CURLM* multi) const { Curl()->multi_cleanup(multi); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl()->slist_free_all(list); }
 };
 
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
@@ -22,9 +25,7 @@ using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
 /// Appends one "name: value" line; false when libcurl is out of memory (the list is unchanged).
+/// The library must be open.
 bool AppendHeader(HeaderList& list, const char* line);
-
-/// Makes sure curl_global_init has run once for the process (thread-safe, idempotent).
-void EnsureCurlGlobalInit();
 
 }  // namespace engine::net::detail
