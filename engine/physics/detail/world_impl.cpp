@@ -125,11 +125,21 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& v, T* item) {
   v.pop_back();
 }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about 4 MB,
+// cleared when made: 3 ms of every launch). The largest board touches at most a few dozen pairs
+// at once; a step that needs more than these pools takes the rest from the heap.
+std::unique_ptr<btDefaultCollisionConfiguration> MakeCollisionConfiguration() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
 }  // namespace
 
 WorldImpl::WorldImpl(const PhysicsSettings& settings)
     : filter_(std::make_unique<PairFilter>()),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(MakeCollisionConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
