@@ -3,11 +3,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "backends/gl/gl_renderer.h"
-#include "backends/imgui/imgui_console.h"
-#include "backends/sdl/audio_device.h"
-#include "backends/sdl/window.h"
-#include "backends/sdl/window_system.h"
 #include "component_types.h"
 #include "start_scene.h"
 #include "engine/core/engine.h"
@@ -23,6 +18,7 @@
 #include "game/board/check_boards.h"
 #include "qa/debug_console/debug_lines.h"
 #include "wexosdk/wexo_base.h"
+#include "window_frontend.h"
 
 namespace boltdrift {
 
@@ -34,18 +30,18 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
     return 2;
   }
   // The window comes before the engine so that its GL context outlives the renderer's objects.
-  std::unique_ptr<backends::sdl::Window> window;
+  std::unique_ptr<WindowFrontend> window;
   if (!o.headless) {
     std::string err;
-    backends::sdl::WindowOptions wo;
-    wo.allowVirtualDisplay = !o.screenshot.empty();  // a picture can be taken without a display
-    if (o.windowSize) wo.size = {o.windowSize->width, o.windowSize->height};
-    window = backends::sdl::Window::Create(wo, &err);
+    WindowRequest request;
+    request.allowVirtualDisplay = !o.screenshot.empty();  // a picture can be taken without a display
+    if (o.windowSize) request.size = {o.windowSize->width, o.windowSize->height};
+    window = OpenWindow(request, &err);
     if (!window) {
       engine::Log::Warning("No window, running headless: " + err);
     } else {
-      auto size = window->DrawableSize();
-      engine::Log::Info("Window " + std::to_string(size.width) + "x" + std::to_string(size.height) + " on the " +
+      auto [width, height] = window->DrawableSize();
+      engine::Log::Info("Window " + std::to_string(width) + "x" + std::to_string(height) + " on the " +
                         window->VideoDriver() + " video driver");
     }
   }
@@ -96,25 +92,12 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
       return 2;
     }
   }
-  backends::gl::GlRenderer* renderer = nullptr;
-  if (window) {
-    backends::sdl::WindowSystem::Install(eng, *window);
-    try {
-      renderer = &eng.AddSubsystem<backends::gl::GlRenderer>([w = window.get()] { w->Swap(); });
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("Nothing is drawn: ") + e.what());
-    }
-    backends::sdl::InstallAudio();
-  }
-  // The windowed debug console (F1); --console opens it at once.
-  std::unique_ptr<backends::imgui::ImGuiConsole> console;
-  if (renderer) {
-    std::string consoleError;
-    console = backends::imgui::ImGuiConsole::Create(eng, window->Handle(), &consoleError);
-    if (!console) engine::Log::Warning("No debug console: " + consoleError);
-  }
+  // The window's input, the renderer, the sound card and the debug console (F1); --console opens
+  // the console at once.
+  std::unique_ptr<WindowSession> session;
+  if (window) session = window->Install(eng);
   if (o.console) {
-    if (console) engine::DebugConsole::Install(eng).SetOpen(true);
+    if (session && session->HasConsole()) engine::DebugConsole::Install(eng).SetOpen(true);
     else engine::Log::Warning("--console needs a window: the debug console stays closed");
   }
 
@@ -141,7 +124,7 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
   int status = 0;
   if (!o.screenshot.empty()) {
     std::string shotError = "no window to take it from";
-    if (renderer && renderer->SaveScreenshot(o.screenshot, &shotError)) {
+    if (session && session->SaveScreenshot(o.screenshot, &shotError)) {
       engine::Log::Info("Screenshot saved to " + o.screenshot.string());
     } else {
       std::cerr << "boltdrift: screenshot not saved: " << shotError << "\n";
