@@ -95,6 +95,9 @@ void GameManager::LoadLevelSelectScene(bool showLoadingScene) {
 }
 
 void GameManager::StartLoad(const std::string& sceneName, bool showLoadingScene) {
+  // The load routine waits a frame before it loads: the scene file is read and expanded in this
+  // frame, so that the frame that builds the scene does only the building.
+  engine::SceneManager::PrefetchScene(sceneName);
   if (showLoadingScene) StartRoutine(StartLoadSceneProcessWithLoadingScene(sceneName));
   else StartRoutine(StartLoadSceneProcess(sceneName));
 }

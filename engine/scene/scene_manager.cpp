@@ -35,6 +35,8 @@ std::string SceneManager::ActiveSceneName() {
   return e->world().ActiveScene()->name;
 }
 
+void SceneManager::PrefetchScene(const std::string& name) { Engine::Current().Scenes().Prefetch(name); }
+
 bool SceneManager::Exists(const std::string& name) const {
   return PlainSceneName(name) && std::filesystem::is_regular_file(dir_ / (name + ".json"));
 }
@@ -60,6 +62,21 @@ std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string
     return fail(file.string() + ": " + e.what());
   }
   return j;
+}
+
+void SceneManager::Prefetch(const std::string& name) {
+  prefetched_ = ReadScene(name, nullptr);
+  prefetchedName_ = prefetched_ ? name : std::string();
+}
+
+std::optional<Json> SceneManager::TakeOrReadScene(const std::string& name, std::string* error) {
+  if (prefetched_ && prefetchedName_ == name) {
+    std::optional<Json> json = std::move(prefetched_);
+    prefetched_.reset();
+    prefetchedName_.clear();
+    return json;
+  }
+  return ReadScene(name, error);
 }
 
 std::vector<GameObject*> SceneManager::Build(const Json& sceneJson, const std::string& label, SceneData& scene) {
@@ -108,7 +125,7 @@ bool SceneManager::Check(const std::string& name, std::string* error) { return R
 
 bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, std::string* error) {
   std::string err;
-  auto json = ReadScene(name, &err);
+  auto json = TakeOrReadScene(name, &err);
   if (!json || !Activate(name, *json, mode, &err)) {
     if (error) *error = err;  // the caller reports it
     else Log::Error("Scene load failed: " + err);
@@ -131,7 +148,7 @@ std::shared_ptr<AsyncOperation> SceneManager::StartLoad(const std::string& name,
 
 void SceneManager::Prepare(AsyncOperation& o) {
   std::string err;
-  o.parsed_ = ReadScene(o.sceneName_, &err);
+  o.parsed_ = TakeOrReadScene(o.sceneName_, &err);
   if (!o.parsed_) {
     Log::Error("Scene load failed: " + err);
     o.failed_ = o.done_ = true;

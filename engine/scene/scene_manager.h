@@ -66,6 +66,8 @@ class SceneManager {
   static Event<const std::string&>& SceneLoaded();
   /// Name of the active scene ("" when none).
   static std::string ActiveSceneName();
+  /// Reads scene `name` now for a load that is to follow (see Prefetch).
+  static void PrefetchScene(const std::string& name);
 
   // ---- engine side ----
   /// Loads a scene at once (the start scene). False with a one-line error in `error` when the
@@ -79,6 +81,11 @@ class SceneManager {
   /// Reads, parses and expands scene `name` as a load would, building nothing: false with the
   /// load's one-line error when the name is not plain, the file is missing or it is not a scene.
   bool Check(const std::string& name, std::string* error = nullptr);
+  /// Reads, parses and expands scene `name` ahead of its load, so that the next load of that
+  /// name (StartLoad or LoadNow) starts from the result instead of the file; a frame that only
+  /// names its scene can thus take the reading off the frame that builds it. One scene is kept
+  /// (a later prefetch replaces it); one that cannot be read is left for its load to report.
+  void Prefetch(const std::string& name);
   void AddExpander(SceneExpander expander) { expanders_.push_back(std::move(expander)); }
   Event<const std::string&>& Loaded() { return loaded_; }
   /// Called before a single-mode load replaces the loaded scenes.
@@ -89,6 +96,8 @@ class SceneManager {
 
  private:
   std::optional<Json> ReadScene(const std::string& name, std::string* error);
+  /// The prefetched scene `name` (handed over once), else the file read now.
+  std::optional<Json> TakeOrReadScene(const std::string& name, std::string* error);
   /// Reads and parses the operation's scene: ready (0.9), or failed and done.
   void Prepare(AsyncOperation& op);
   bool Activate(const std::string& name, Json& json, LoadSceneMode mode, std::string* error);
@@ -100,6 +109,8 @@ class SceneManager {
   std::vector<SceneExpander> expanders_;
   Event<const std::string&> loaded_;
   Event<> beforeReplace_;
+  std::string prefetchedName_;
+  std::optional<Json> prefetched_;
 };
 
 }  // namespace engine

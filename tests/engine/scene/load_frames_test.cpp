@@ -1,7 +1,8 @@
 // On which frame a scene load builds the scene: a load is read when it starts, so a caller that
 // holds activation back sees it ready (0.9) at once and, allowing it in the same frame, gets the
 // scene built in that frame's load step and its first frame right after; a load that is not held
-// back does the same. A scene that cannot be read fails at once.
+// back does the same. A scene that cannot be read fails at once. A scene prefetched (read ahead)
+// is built from what was read then, once; one that cannot be read is left for its load to report.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,27 @@ TEST_F(LoadFrames, UnreadableSceneFailsAtOnceAndIsReportedOnce) {
                           [](const std::string& l) { return l.find("Scene load failed") != std::string::npos; }),
             3);
   EXPECT_EQ(frames.built, -1);
+}
+
+TEST_F(LoadFrames, PrefetchedSceneIsBuiltFromWhatWasReadOnce) {
+  eng->Scenes().Prefetch("Level");
+  std::filesystem::remove(assets.Path() / "scenes" / "Level.json");
+  std::string error;
+  ASSERT_TRUE(eng->Scenes().LoadNow("Level", LoadSceneMode::Additive, &error)) << error;
+  EXPECT_GE(frames.built, 0) << "built from the prefetched file";
+  auto again = SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
+  EXPECT_TRUE(again->Failed()) << "the prefetch is handed over once; the next load reads the file";
+}
+
+TEST_F(LoadFrames, PrefetchOfAnUnreadableSceneLeavesTheErrorToItsLoad) {
+  std::ofstream(assets.Path() / "scenes" / "Broken.json") << "{not json";
+  eng->Scenes().Prefetch("Broken");
+  eng->Scenes().Prefetch("Missing");
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  for (const char* name : {"Broken", "Missing"}) EXPECT_TRUE(SceneManager::LoadSceneAsync(name)->Failed()) << name;
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string& l) { return l.find("Scene load failed") != std::string::npos; }),
+            2);
 }
 
 }  // namespace
