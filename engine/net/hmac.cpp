@@ -1,13 +1,21 @@
 #include "engine/net/hmac.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <limits>
 #include <stdexcept>
 
+#include "engine/net/detail/crypto_library.h"
+
 namespace engine::crypto {
+namespace {
+
+const detail::CryptoLibrary& Library() {
+  std::string why;
+  const detail::CryptoLibrary* library = detail::Crypto(&why);
+  if (!library) throw std::runtime_error("HMAC-SHA256 unavailable: " + why);
+  return *library;
+}
+
+}  // namespace
 
 std::string HmacSha256Hex(std::string_view key, std::string_view data) {
   // OpenSSL 3 rejects a null key pointer even with length 0, and an empty key is valid HMAC.
@@ -18,7 +26,8 @@ std::string HmacSha256Hex(std::string_view key, std::string_view data) {
   if (key.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw std::length_error("HMAC key too long");
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), dataBytes, data.size(), digest, &length) == nullptr) {
+  const detail::CryptoLibrary& lib = Library();
+  if (lib.hmac(lib.evp_sha256(), keyBytes, static_cast<int>(key.size()), dataBytes, data.size(), digest, &length) == nullptr) {
     throw std::runtime_error("HMAC-SHA256 failed");
   }
   static constexpr char kHex[] = "0123456789abcdef";
@@ -34,7 +43,7 @@ std::string HmacSha256Hex(std::string_view key, std::string_view data) {
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a.empty()) return true;
-  return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+  return Library().crypto_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace engine::crypto
