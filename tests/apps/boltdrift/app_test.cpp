@@ -20,8 +20,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunGame(const std::string& args) {
-  std::string cmd = std::string(BOLTDRIFT_EXE) + " " + args + " 2>&1";
+// Runs a shell command line with stderr joined to stdout.
+RunResult RunCommand(const std::string& line) {
+  std::string cmd = line + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -31,6 +32,8 @@ RunResult RunGame(const std::string& args) {
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+
+RunResult RunGame(const std::string& args) { return RunCommand(std::string(BOLTDRIFT_EXE) + " " + args); }
 
 std::string TempDir(const std::string& name) {
   auto p = std::filesystem::temp_directory_path() / ("bolt-app-" + name + "-" + std::to_string(getpid()));
@@ -118,6 +121,7 @@ TEST(GameExecutable, WindowSizeOptionSizesTheWindow) {
   std::string data = TempDir("window-size");
   const std::string shot = data + "/shot.png";
   RunResult r = RunGame("--virtual-time --frames 3 --window-size 300x650 --screenshot " + shot + " --data-dir " + data);
+  ASSERT_EQ(r.output.find("libboltdrift_window.so"), std::string::npos) << "the window module must load: " << r.output;
   if (r.output.find("No window") != std::string::npos) GTEST_SKIP() << "no GL window here: " << r.output;
   ASSERT_EQ(r.status, 0) << r.output;
   FILE* f = fopen(shot.c_str(), "rb");
@@ -133,5 +137,28 @@ TEST(GameExecutable, WindowSizeOptionSizesTheWindow) {
   };
   EXPECT_EQ(be32(16), 300u);
   EXPECT_EQ(be32(20), 650u);
+  std::filesystem::remove_all(data);
+}
+
+// A headless run never loads the window module, SDL or the GL libraries (the dynamic loader's
+// own record of the files it opens says so); without its module a windowed run goes on headless.
+TEST(GameExecutable, WindowLibrariesLoadOnlyForAWindow) {
+  std::string data = TempDir("window-libs");
+  RunResult traced =
+      RunCommand("LD_DEBUG=files " + std::string(BOLTDRIFT_EXE) + " --headless --virtual-time --frames 3 --data-dir " + data);
+  ASSERT_EQ(traced.status, 0) << traced.output;
+  ASSERT_NE(traced.output.find("file=libc.so.6"), std::string::npos) << "no loader trace: " << traced.output.substr(0, 400);
+  for (const char* library : {"libboltdrift_window", "libSDL2", "libGLX", "libOpenGL"})
+    EXPECT_EQ(traced.output.find(library), std::string::npos) << library << " loaded by a headless run";
+
+  // The executable alone in a folder: asked for a window, it says why there is none and runs.
+  const std::filesystem::path lone = std::filesystem::path(data) / "lone" / "boltdrift";
+  std::filesystem::create_directories(lone.parent_path());
+  std::filesystem::copy_file(BOLTDRIFT_EXE, lone);
+  RunResult windowless = RunCommand("SDL_VIDEODRIVER=offscreen " + lone.string() + " --virtual-time --frames 3 --data-dir " + data);
+  EXPECT_EQ(windowless.status, 0) << windowless.output;
+  EXPECT_NE(windowless.output.find("No window, running headless: cannot load"), std::string::npos) << windowless.output;
+  EXPECT_NE(windowless.output.find("libboltdrift_window.so"), std::string::npos) << windowless.output;
+  EXPECT_NE(windowless.output.find("Quit after 3 frames"), std::string::npos) << windowless.output;
   std::filesystem::remove_all(data);
 }
