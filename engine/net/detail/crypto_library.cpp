@@ -1,44 +1,24 @@
 #include "engine/net/detail/crypto_library.h"
 
-#include <dlfcn.h>
-
-#include <type_traits>
+#include "engine/net/detail/shared_library.h"
 
 namespace engine::crypto::detail {
 namespace {
 
-// The soname of OpenSSL 3's libcrypto, which the development package links against.
-constexpr const char* kSoname = "libcrypto.so.3";
-
 class Loaded {
  public:
-  Loaded() {
-    // Never closed: OpenSSL cleans up in its own exit handler, which must find its code mapped.
-    void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* e = dlerror();
-      error_ = std::string("cannot open ") + kSoname + ": " + (e ? e : "unknown error");
-      return;
-    }
-    bool ok = true;
-    auto bind = [&](auto& slot, const char* name) {
-      void* symbol = dlsym(handle, name);
-      if (!symbol && ok) error_ = std::string(kSoname) + " has no " + name;
-      ok = ok && symbol;
-      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
-    };
-    bind(api_.hmac, "HMAC");
-    bind(api_.evp_sha256, "EVP_sha256");
-    bind(api_.crypto_memcmp, "CRYPTO_memcmp");
-    ready_ = ok;
+  // The soname of OpenSSL 3's libcrypto, which the development package links against.
+  Loaded() : library_("libcrypto.so.3") {
+    library_.Bind(api_.hmac, "HMAC");
+    library_.Bind(api_.evp_sha256, "EVP_sha256");
+    library_.Bind(api_.crypto_memcmp, "CRYPTO_memcmp");
   }
-  const CryptoLibrary* Api() const { return ready_ ? &api_ : nullptr; }
-  const std::string& Error() const { return error_; }
+  const CryptoLibrary* Api() const { return library_.Usable() ? &api_ : nullptr; }
+  const std::string& Error() const { return library_.Error(); }
 
  private:
+  net::detail::SharedLibrary library_;
   CryptoLibrary api_{};
-  std::string error_;
-  bool ready_ = false;
 };
 
 }  // namespace
