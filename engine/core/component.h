@@ -108,6 +108,7 @@ class Component : public Object {
   bool live_ = false;        // OnEnable has run and OnDisable not since
   bool destroyed_ = false;   // OnDestroy has run
   int updateSlot_ = -1;      // index in the engine's update list
+  int momentSlots_[3] = {-1, -1, -1};  // index in the world's list of each per-frame moment
   UiRole uiRole_ = UiRole::None;
   static constexpr uint8_t kSkipsUpdate = 1, kSkipsLateUpdate = 2, kSkipsFixedUpdate = 4;
   uint8_t skips_ = 0;  // per-frame moments the type does not override (see Update)

@@ -25,6 +25,13 @@ void GameObject::SetActive(bool active) {
   world_->SetObjectActive(*this, active);
 }
 
+// Finds that look for a tag (the main camera) remember their answer while the structure stays.
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  ++world_->structureVersion_;
+}
+
 SceneData* GameObject::Scene() const {
   const Transform* t = transform_.get();
   while (t->Parent()) t = t->Parent();

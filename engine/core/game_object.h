@@ -23,7 +23,8 @@ class GameObject : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  /// Sets the tag; a change counts as a change of structure (World::StructureVersion).
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Physics/render layer 0..31.
   int Layer() const { return layer_; }

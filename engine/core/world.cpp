@@ -188,6 +188,7 @@ void World::WakeComponent(Component& c) {
     ++liveCount_;
     c.updateSlot_ = static_cast<int>(updateList_.size());
     updateList_.push_back(&c);
+    JoinMoments(c);
     if (!c.started_) pendingStart_.push_back(&c);
     Call(c, "OnEnable", [&] { c.OnEnable(); });
   }
@@ -209,8 +210,27 @@ void World::StopComponent(Component& c) {
     tombstones_ = true;
   }
   c.updateSlot_ = -1;
+  for (int m = 0; m < kMoments; ++m) LeaveMoment(c, m);
   if (onComponentStopped) onComponentStopped(c);
   Call(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::JoinMoments(Component& c) {
+  for (int m = 0; m < kMoments; ++m) {
+    if (c.skips_ & (1u << m)) continue;  // its type is known to leave this moment empty
+    c.momentSlots_[m] = static_cast<int>(moments_[m].size());
+    moments_[m].push_back(&c);
+  }
+}
+
+void World::LeaveMoment(Component& c, int moment) {
+  auto& list = moments_[moment];
+  const int slot = c.momentSlots_[moment];
+  if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)] == &c) {
+    list[static_cast<size_t>(slot)] = nullptr;
+    tombstones_ = true;
+  }
+  c.momentSlots_[moment] = -1;
 }
 
 void World::Sleep(GameObject& obj) {
@@ -375,6 +395,17 @@ void World::FlushDestroyed() {
       }
     }
     updateList_.resize(w);
+    for (int m = 0; m < kMoments; ++m) {
+      auto& list = moments_[m];
+      w = 0;
+      for (size_t r = 0; r < list.size(); ++r) {
+        if (Component* c = list[r]) {
+          c->momentSlots_[m] = static_cast<int>(w);
+          list[w++] = c;
+        }
+      }
+      list.resize(w);
+    }
     tombstones_ = false;
   }
 }
@@ -472,25 +503,31 @@ void World::RunStart() {
   pendingStart_.resize(w);
 }
 
-void World::RunUpdate() {
-  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && !(c->skips_ & Component::kSkipsUpdate)) Call(*c, "Update", [&] { c->Update(); });
+// Components made live during a pass join the end of the list and wait for the next frame;
+// one stopped during it leaves a hole (its slot is cleared), so `c` is only read while listed.
+template <int Moment, class F>
+void World::RunMoment(const char* name, F&& call) {
+  static_assert(Component::kSkipsUpdate == 1 << 0 && Component::kSkipsLateUpdate == 1 << 1 && Component::kSkipsFixedUpdate == 1 << 2,
+                "moment m of the world's lists is skip bit m");
+  auto& list = moments_[Moment];
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_) continue;
+    Call(*c, name, [&] { call(*c); });
+    if (list[i] == c && (c->skips_ & (1u << Moment))) LeaveMoment(*c, Moment);
   }
+}
+
+void World::RunUpdate() {
+  RunMoment<0>("Update", [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdate() {
-  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && !(c->skips_ & Component::kSkipsLateUpdate)) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
-  }
+  RunMoment<1>("LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void World::RunFixedUpdate() {
-  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && !(c->skips_ & Component::kSkipsFixedUpdate)) Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-  }
+  RunMoment<2>("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 }  // namespace engine

@@ -102,8 +102,8 @@ class World {
     uiStructureVersion_ = uiVersion_;
     ++structureVersion_;
   }
-  /// Grows on every change of the hierarchy, active flags, components and their enabled flags,
-  /// UI or not (what the find functions' answers depend on).
+  /// Grows on every change of the hierarchy, active flags, tags, components and their enabled
+  /// flags, UI or not (what the find functions' answers depend on).
   uint64_t StructureVersion() const { return structureVersion_; }
   /// Records that `t`'s placement or content changed in a way UI reads (its values, or a label's
   /// text): stamps `t` and the subtree stamps of its ancestors with the new UiVersion.
@@ -184,6 +184,12 @@ class World {
   void WakeComponent(Component& c);
   void Sleep(GameObject& obj);              // OnDisable for a hierarchy that stops being active
   void StopComponent(Component& c);
+  // The per-frame moments (Update, LateUpdate, FixedUpdate, as Component's skip bits).
+  static constexpr int kMoments = 3;
+  void JoinMoments(Component& c);
+  void LeaveMoment(Component& c, int moment);
+  template <int Moment, class F>
+  void RunMoment(const char* name, F&& call);
   void DestroyNow(GameObject& obj);
   void DestroyComponentNow(Component& c);
   template <class F>
@@ -197,6 +203,10 @@ class World {
 
   std::vector<Component*> updateList_;      // live components, in order of becoming live
   std::vector<Component*> pendingStart_;    // live, Start not yet run
+  // Per moment, the live components whose type may take it, in order of becoming live (a
+  // subsequence of updateList_): a component leaves once its type shows it leaves the moment
+  // empty, so a frame visits only the components that do something then, not the whole scene.
+  std::vector<Component*> moments_[kMoments];
   // Checked references: a queued object may be destroyed some other way before the flush, and
   // its address reused by an object made meanwhile.
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -106,6 +106,54 @@ TEST_F(EngineTest, DestroyedMidFrameGoesAtEndOfFrame) {
   EXPECT_TRUE(journal.With("B:").empty());
 }
 
+namespace {
+// Takes only LateUpdate: the other two moments are left empty by its type.
+class LateOnly : public Component {
+ protected:
+  void LateUpdate() override {
+    if (coretest::g_journal) coretest::g_journal->Add("L:LateUpdate");
+  }
+};
+}  // namespace
+
+// Each frame moment visits only the components that take it, in the order they became live:
+// switching one off and on moves it to the end, a type that leaves a moment empty is not asked
+// again (also after it comes back), and the lists stay right across the end-of-frame compaction.
+TEST_F(EngineTest, FrameMomentsKeepTheOrderOfBecomingLive) {
+  Recorder* a = Make("A");
+  a->recordFixed = true;
+  auto* late = eng->world().CreateObject("L")->AddComponent<LateOnly>();
+  Recorder* b = Make("B");
+  auto moments = [&] {
+    Lines out;
+    for (const auto& l : journal.lines)
+      if (l.find("Update") != std::string::npos) out.push_back(l);
+    return out;
+  };
+  eng->Step();  // no fixed step before a component's Start
+  EXPECT_EQ(moments(), (Lines{"A:Update", "B:Update", "A:LateUpdate", "L:LateUpdate", "B:LateUpdate"}));
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  late->gameObject().SetActive(false);
+  late->gameObject().SetActive(true);
+  for (int frame = 0; frame < 2; ++frame) {  // the second frame runs on the compacted lists
+    journal.lines.clear();
+    eng->Step();
+    EXPECT_EQ(moments(), (Lines{"A:FixedUpdate", "B:Update", "A:Update", "B:LateUpdate", "A:LateUpdate", "L:LateUpdate"}))
+        << "frame " << frame;
+  }
+  // Switched off by an earlier component in the same pass: not called, and back next frame.
+  b->onUpdate = [&](Recorder&) { a->SetEnabled(false); };
+  journal.lines.clear();
+  eng->Step();
+  EXPECT_EQ(moments(), (Lines{"A:FixedUpdate", "B:Update", "B:LateUpdate", "L:LateUpdate"}));
+  b->onUpdate = nullptr;
+  a->SetEnabled(true);
+  journal.lines.clear();
+  eng->Step();
+  EXPECT_EQ(moments(), (Lines{"A:FixedUpdate", "B:Update", "A:Update", "B:LateUpdate", "L:LateUpdate", "A:LateUpdate"}));
+}
+
 TEST_F(EngineTest, DisabledComponentSkipsStartUntilEnabled) {
   Recorder* a = Make("A");
   a->SetEnabled(false);
