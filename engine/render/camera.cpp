@@ -7,6 +7,7 @@
 #include "engine/core/field_archive.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -20,21 +21,42 @@ float SafeDepth(float z) {
 }
 }  // namespace
 
+namespace {
+// Keys the main camera's remembered answer among the world's find answers.
+struct MainCameraQuery {};
+bool TakesMain(const Camera& cam) {
+  return cam.IsAlive() && cam.IsActiveAndEnabled() && cam.gameObject().CompareTag("MainCamera");
+}
+}  // namespace
+
 Camera* Camera::Main() {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
+  World& world = e->world();
+  // Asked several times a frame (input, culling, camera brains) while cameras rarely change:
+  // the answer holds while the world's structure does (active and enabled flags, tags, order
+  // and components all count there). One that stopped qualifying otherwise is searched again.
+  detail::FindMemo& memo = world.FindMemoFor(typeid(MainCameraQuery));
+  if (memo.version == world.StructureVersion()) {
+    if (!memo.typed) return nullptr;
+    if (Component* c = memo.found.Get(); c && TakesMain(*static_cast<Camera*>(memo.typed))) return static_cast<Camera*>(memo.typed);
+  }
   Camera* found = nullptr;
-  e->world().ForEachObject([&](GameObject& go) {
-    if (!go.ActiveInHierarchy() || !go.CompareTag("MainCamera")) return true;
+  world.ForEachObjectIn(true, [&](GameObject& go) {
+    if (!go.CompareTag("MainCamera")) return true;
     for (auto& c : go.Components()) {
       auto* cam = dynamic_cast<Camera*>(c.get());
-      if (cam && cam->IsAlive() && cam->IsActiveAndEnabled()) {
+      if (cam && TakesMain(*cam)) {
         found = cam;
         return false;
       }
     }
     return true;
   });
+  detail::FindMemo& fresh = world.FindMemoFor(typeid(MainCameraQuery));
+  fresh.version = world.StructureVersion();
+  fresh.found = found;
+  fresh.typed = found;
   return found;
 }
 

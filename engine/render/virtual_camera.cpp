@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -92,24 +94,39 @@ VirtualCamera* VirtualCamera::Live() {
 
 bool VirtualCamera::IsLive(const VirtualCamera* cam) { return cam && cam->IsAlive() && cam->IsActiveAndEnabled(); }
 
+const VirtualCamera::Bodies& VirtualCamera::CurrentBodies() const {
+  const GameObject& go = gameObject();
+  const World& world = go.world();
+  if (bodies_.world == &world && bodies_.version == world.StructureVersion()) return bodies_;
+  bodies_.world = &world;
+  bodies_.version = world.StructureVersion();
+  bodies_.framing = go.GetComponent<CameraFraming>();
+  bodies_.follow = go.GetComponent<CameraFollow>();
+  bodies_.orbit = go.GetComponent<CameraOrbitalFollow>();
+  bodies_.aim = go.GetComponent<CameraAim>();
+  bodies_.groupAim = go.GetComponent<CameraGroupAim>();
+  bodies_.noise = go.GetComponent<CameraNoise>();
+  return bodies_;
+}
+
 CameraPose VirtualCamera::State() const {
   CameraPose pose{transform().Position(), transform().Rotation(), fieldOfView};
-  const GameObject& go = gameObject();
+  const Bodies& bodies = CurrentBodies();
   auto usable = [](const Component* c) { return c && c->IsActiveAndEnabled(); };
   // One position body drives the camera: framing first, then plain follow, then orbital follow.
   if (follow) {
-    if (auto* framing = go.GetComponent<CameraFraming>(); usable(framing))
+    if (auto* framing = bodies.framing; usable(framing))
       pose.position = follow->Position() + framing->trackedObjectOffset - (pose.rotation * Vec3::Forward()) * framing->cameraDistance;
-    else if (auto* plain = go.GetComponent<CameraFollow>(); usable(plain))
+    else if (auto* plain = bodies.follow; usable(plain))
       pose.position = follow->Position() + plain->followOffset;
-    else if (auto* orbit = go.GetComponent<CameraOrbitalFollow>(); usable(orbit))
+    else if (auto* orbit = bodies.orbit; usable(orbit))
       pose.position = follow->Position() + Quat::Euler({0, orbit->heading, 0}) * orbit->followOffset;
   }
   // One aim body: the single-target aim when it has a target, else the group aim.
   std::optional<Vec3> aimPoint;
-  if (auto* aim = go.GetComponent<CameraAim>(); usable(aim)) {
+  if (auto* aim = bodies.aim; usable(aim)) {
     if (lookAt) aimPoint = lookAt->Position() + aim->trackedObjectOffset;
-  } else if (auto* group = go.GetComponent<CameraGroupAim>(); usable(group)) {
+  } else if (auto* group = bodies.groupAim; usable(group)) {
     Vec3 sum;
     int count = 0;
     for (const auto& t : group->targets) {
@@ -123,7 +140,7 @@ CameraPose VirtualCamera::State() const {
     const Vec3 dir = *aimPoint - pose.position;
     if (dir.SqrLength() > 1e-10f) pose.rotation = Quat::LookRotation(dir.Normalized());
   }
-  if (auto* noise = go.GetComponent<CameraNoise>(); noise && noise->IsActiveAndEnabled()) {
+  if (auto* noise = bodies.noise; noise && noise->IsActiveAndEnabled()) {
     Vec3 offset, turn;
     noise->Offsets(offset, turn);
     pose.position = pose.position + pose.rotation * offset;
@@ -233,9 +250,24 @@ void CameraBrain::ManualUpdate() {
 }
 
 void CameraBrain::Apply(const CameraPose& pose) {
+  // A still pose on a root camera nobody else moved would write the same values again: the
+  // write is skipped (a parent could have moved, and a local value derived from it would differ).
+  Transform& t = transform();
+  const bool same = appliedVersion_ == t.Version() && !t.Parent() &&
+                    std::memcmp(&pose.position, &output_.position, sizeof(Vec3)) == 0 &&
+                    std::memcmp(&pose.rotation, &output_.rotation, sizeof(Quat)) == 0;  // bit for bit: -0 is not 0
   output_ = pose;
-  transform().SetPositionAndRotation(pose.position, pose.rotation);
-  if (auto* cam = gameObject().GetComponent<Camera>()) cam->SetFieldOfView(pose.fieldOfView);
+  if (!same) {
+    t.SetPositionAndRotation(pose.position, pose.rotation);
+    appliedVersion_ = t.Version();
+  }
+  const World& world = gameObject().world();
+  if (cameraWorld_ != &world || cameraVersion_ != world.StructureVersion()) {
+    camera_ = gameObject().GetComponent<Camera>();
+    cameraWorld_ = &world;
+    cameraVersion_ = world.StructureVersion();
+  }
+  if (camera_) camera_->SetFieldOfView(pose.fieldOfView);
 }
 
 }  // namespace engine

@@ -20,6 +20,13 @@
 namespace engine {
 
 class Camera;
+class World;
+class CameraFraming;
+class CameraFollow;
+class CameraOrbitalFollow;
+class CameraAim;
+class CameraGroupAim;
+class CameraNoise;
 
 // [SECTION] CameraPose, blend styles ----------------------------------------------------------
 
@@ -84,8 +91,23 @@ class VirtualCamera : public Component {
   void OnDisable() override;
 
  private:
+  // The body components on this object, looked up again only after a change of the world's
+  // structure (components come, go or switch only with one), not on every frame's pose.
+  struct Bodies {
+    const World* world = nullptr;
+    uint64_t version = 0;
+    CameraFraming* framing = nullptr;
+    CameraFollow* follow = nullptr;
+    CameraOrbitalFollow* orbit = nullptr;
+    CameraAim* aim = nullptr;
+    CameraGroupAim* groupAim = nullptr;
+    CameraNoise* noise = nullptr;
+  };
+  const Bodies& CurrentBodies() const;
+
   int32_t priority_ = 10;
   uint64_t liveSince_ = 0;
+  mutable Bodies bodies_;
 };
 
 /// Places the camera `cameraDistance` behind the followed object (along the camera's forward
@@ -190,6 +212,11 @@ class CameraBrain : public Component {
  private:
   void Apply(const CameraPose& pose);
   Ref<VirtualCamera> active_;
+  // The camera on this object, looked up again after a change of the world's structure.
+  Camera* camera_ = nullptr;
+  const World* cameraWorld_ = nullptr;
+  uint64_t cameraVersion_ = 0;
+  uint64_t appliedVersion_ = ~uint64_t{0};  // the transform's version after the last pose written
   bool hadCamera_ = false;
   bool blending_ = false;
   CameraPose from_;

@@ -198,7 +198,13 @@ TEST_F(CameraTest, MainCameraIsTheFirstActiveEnabledTaggedOne) {
   engine::Destroy(first->gameObject());
   Step();
   EXPECT_EQ(Camera::Main(), second);
-  (void)untagged;
+  // The answer is remembered between calls: a change of tag alone must still be seen.
+  untagged->gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(), untagged) << "now tagged, and first in the hierarchy";
+  untagged->gameObject().SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(), second);
+  second->gameObject().SetTag("Other");
+  EXPECT_EQ(Camera::Main(), nullptr);
 }
 
 class SmallScreenCameraTest : public engine_test::EngineTest {

@@ -108,6 +108,23 @@ TEST_F(VirtualCameraTest, CutSwitchesAtOnce) {
   EXPECT_TRUE(Approximately(CameraPosition(), {4, 0, 0}));
 }
 
+// The brain gives the camera its pose every frame, also when the pose stays the same: a move
+// made by other code, or by the camera's parent, is undone at the next frame.
+TEST_F(VirtualCameraTest, AStillPoseIsPutBackWhateverElseMovesTheCamera) {
+  MakeVcam("A", 10, {1, 2, 3});
+  MakeBrain(BlendStyle::Cut, 0);
+  Step(2);
+  camera->transform().SetPosition({9, 9, 9});
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {1, 2, 3}));
+  GameObject* rig = World().CreateObject("Rig");
+  camera->transform().SetParent(&rig->transform());
+  Step(2);
+  rig->transform().SetPosition({5, 0, 0});
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {1, 2, 3}));
+}
+
 TEST_F(VirtualCameraTest, FramingFollowsAndAimLooksAtTheirTargets) {
   GameObject* target = World().CreateObject("Target");
   target->transform().SetPosition({2, 0, 5});
