@@ -55,7 +55,8 @@ void ObstacleObject::OnCollisionExit(const engine::Collision& collision) {
   playableTrigger = false;
   if (_audioState && _audio) {
     _audioState = false;
-    StartRoutine(ResetBoolean());
+    // The contact also ends when this obstacle is switched off (out of view): no guard runs then.
+    if (IsActiveAndEnabled()) StartRoutine(ResetBoolean());
   }
 }
 

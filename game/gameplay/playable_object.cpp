@@ -266,6 +266,9 @@ void PlayableObject::ScrewObjectClosed() {
 engine::Routine PlayableObject::CloseAfterDelay() {
   co_await engine::WaitSeconds(kClearDelay);
   if (screwObject) screwObject->SetActive(false);
+  // A piece cleared mid-slide is still wobbling, and the wobble restarts itself: once the piece
+  // is off for good nobody sees it, and it would go on for the rest of the level.
+  engine::Tweens::KillById(AnimId());
   gameObject().SetActive(false);
 }
 

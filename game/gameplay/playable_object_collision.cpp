@@ -38,7 +38,8 @@ void PlayableObjectCollision::OnCollisionExit(const engine::Collision& collision
   if (_audioState && _audio) {
     _audioState = false;
     if (auto* level = Managers::Level::LevelController::Instance()) level->wrongMoveCount += 1;
-    StartRoutine(ResetBoolean());
+    // The contact also ends when this piece is switched off (cleared): no guard can run on it then.
+    if (IsActiveAndEnabled()) StartRoutine(ResetBoolean());
   }
 }
 

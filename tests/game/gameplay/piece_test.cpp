@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/storage/player_prefs.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/obstacle_object.h"
 #include "framework/utilities/particle_pooler.h"
@@ -118,6 +119,20 @@ TEST_F(LevelTest, ASlideIntoAnotherPieceHaltsBumpsOnceAndCountsOneWrongMove) {
   EXPECT_EQ(Level()->_playableCount, 0);
 }
 
+// A piece switched off while it still touches the piece it bumped hears the contact end once it
+// is off: its bump guard cannot run any more, and that is no error to report.
+TEST_F(LevelTest, APieceSwitchedOffWhileTouchingTheOneItBumpedLogsNoError) {
+  AddLevel("Playground", kPlayground);
+  Play("Playground", 5, 6);
+  const int64_t bumps = Plays(AudioManager::kBump);
+  DragPiece(1, {1, 0, 0});
+  for (int i = 0; i < 120 && Plays(AudioManager::kBump) == bumps; ++i) Steps(1);
+  ASSERT_EQ(Plays(AudioManager::kBump) - bumps, 1);
+  Piece(1)->gameObject().SetActive(false);
+  Steps(3);
+  EXPECT_FALSE(Logged("Routine not started"));
+}
+
 TEST_F(LevelTest, AGoldPieceClearedRaisesTheStarCountByOne) {
   AddLevel("Playground", kPlayground);
   engine::PlayerPrefs::SetInt("StarCount", 4);
@@ -129,6 +144,9 @@ TEST_F(LevelTest, AGoldPieceClearedRaisesTheStarCountByOne) {
   Run(2.5f);
   EXPECT_TRUE(Piece(2)->screwObjectKillCheck);
   EXPECT_EQ(PlayerPrefKeys::StarCount(), 5);
+  // Cleared at the end of a slide, while wobbling: once switched off nothing animates it any more.
+  EXPECT_FALSE(Piece(2)->gameObject().ActiveSelf());
+  EXPECT_FALSE(engine::Tweens::IsTweening(Piece(2)->transform()));
 }
 
 TEST_F(LevelTest, ClearingEveryPieceFillsTheBarAndWinsOnce) {
