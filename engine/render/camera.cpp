@@ -112,15 +112,30 @@ Vec3 Camera::ViewportToCamera(Vec3 v) const {
   return {(v.x - 0.5f) * 2.0f * halfW, (v.y - 0.5f) * 2.0f * halfH, v.z};
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+void Camera::WorldPose(Vec3& position, Quat& rotation) const {
   const Transform& t = transform();
-  Vec3 local = t.Rotation().Inverse() * (world - t.Position());
+  if (!poseStamp_.Matches(t)) {
+    posePosition_ = t.Position();
+    poseRotation_ = t.Rotation();
+    poseStamp_.Take(t);
+  }
+  position = posePosition_;
+  rotation = poseRotation_;
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  Vec3 position;
+  Quat rotation;
+  WorldPose(position, rotation);
+  Vec3 local = rotation.Inverse() * (world - position);
   return CameraToViewport(local);
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-  const Transform& t = transform();
-  return t.Position() + t.Rotation() * ViewportToCamera(viewport);
+  Vec3 position;
+  Quat rotation;
+  WorldPose(position, rotation);
+  return position + rotation * ViewportToCamera(viewport);
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
@@ -137,17 +152,21 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
 Ray Camera::ViewportPointToRay(Vec3 viewport) const {
-  const Transform& t = transform();
+  Vec3 position;
+  Quat rotation;
+  WorldPose(position, rotation);
   Vec3 origin = ViewportToWorldPoint({viewport.x, viewport.y, near_});
-  Vec3 dir = orthographic_ ? t.Forward() : (origin - t.Position()).Normalized();
+  Vec3 dir = orthographic_ ? rotation * Vec3::Forward() : (origin - position).Normalized();
   return {origin, dir.Normalized()};
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 Mat4 Camera::WorldToCameraMatrix() const {
-  const Transform& t = transform();
-  return Mat4::TRS(t.Position(), t.Rotation(), Vec3::One()).Inverse();
+  Vec3 position;
+  Quat rotation;
+  WorldPose(position, rotation);
+  return Mat4::TRS(position, rotation, Vec3::One()).Inverse();
 }
 
 Mat4 Camera::ProjectionMatrix() const {

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/detail/placement_stamp.h"
 #include "engine/render/ray.h"
 
 namespace engine {
@@ -80,6 +81,12 @@ class Camera : public Component {
   Vec3 CameraToViewport(Vec3 local) const;
   Vec3 ViewportToCamera(Vec3 viewport) const;
   void Sanitize();
+  // The transform's world position and rotation, computed again only after it or a parent
+  // changed (conversions run many times a frame for a camera that rarely moves).
+  void WorldPose(Vec3& position, Quat& rotation) const;
+  mutable render::detail::PlacementStamp poseStamp_;
+  mutable Vec3 posePosition_;
+  mutable Quat poseRotation_;
 
   float fieldOfView_ = 60;
   bool orthographic_ = false;

@@ -250,16 +250,16 @@ void CameraBrain::ManualUpdate() {
 }
 
 void CameraBrain::Apply(const CameraPose& pose) {
-  // A still pose on a root camera nobody else moved would write the same values again: the
-  // write is skipped (a parent could have moved, and a local value derived from it would differ).
+  // Writing the same pose again, with the camera and its parents as they were after the last
+  // write, would give the same local values: the write is skipped.
   Transform& t = transform();
-  const bool same = appliedVersion_ == t.Version() && !t.Parent() &&
-                    std::memcmp(&pose.position, &output_.position, sizeof(Vec3)) == 0 &&
-                    std::memcmp(&pose.rotation, &output_.rotation, sizeof(Quat)) == 0;  // bit for bit: -0 is not 0
+  const bool same = std::memcmp(&pose.position, &output_.position, sizeof(Vec3)) == 0 &&
+                    std::memcmp(&pose.rotation, &output_.rotation, sizeof(Quat)) == 0 &&  // bit for bit: -0 is not 0
+                    placed_.Matches(t);
   output_ = pose;
   if (!same) {
     t.SetPositionAndRotation(pose.position, pose.rotation);
-    appliedVersion_ = t.Version();
+    placed_.Take(t);
   }
   const World& world = gameObject().world();
   if (cameraWorld_ != &world || cameraVersion_ != world.StructureVersion()) {

@@ -16,6 +16,7 @@
 #include "engine/core/named_enum.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/render/detail/placement_stamp.h"
 
 namespace engine {
 
@@ -216,7 +217,7 @@ class CameraBrain : public Component {
   Camera* camera_ = nullptr;
   const World* cameraWorld_ = nullptr;
   uint64_t cameraVersion_ = 0;
-  uint64_t appliedVersion_ = ~uint64_t{0};  // the transform's version after the last pose written
+  render::detail::PlacementStamp placed_;  // the camera's placement after the last pose written
   bool hadCamera_ = false;
   bool blending_ = false;
   CameraPose from_;

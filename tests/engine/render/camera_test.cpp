@@ -86,6 +86,37 @@ TEST_F(CameraTest, WorldScreenAndViewportRoundTrips) {
   }
 }
 
+// The conversions keep the camera's world placement between calls: moving, turning or
+// reparenting the camera, or moving a parent, must show in the very next conversion.
+TEST_F(CameraTest, ConversionsFollowEveryMoveOfTheCameraAndItsParents) {
+  Camera* cam = MakeCamera(kSetups[1]);
+  engine::GameObject* rig = World().CreateObject("Rig");
+  engine::GameObject* base = World().CreateObject("Base");
+  rig->transform().SetParent(&base->transform());
+  // A point fixed in the camera's own space has the same viewport point wherever the camera is.
+  const Vec3 local{0.5f, -0.25f, 6};
+  const Vec3 viewport = cam->WorldToViewportPoint(WorldOf(*cam, local));
+  auto check = [&](const std::string& after) {
+    const Vec3 world = WorldOf(*cam, local);  // from the transform itself, nothing kept
+    ExpectNear(cam->WorldToViewportPoint(world), viewport, 1e-4f, after);
+    ExpectNear(cam->ViewportToWorldPoint(viewport), world, 1e-3f, after + ": back to the world");
+    const engine::Ray ray = cam->ViewportPointToRay(viewport);
+    const Vec3 along = ray.origin + ray.direction * (world - ray.origin).Length();
+    ExpectNear(along, world, 1e-3f, after + ": ray");
+  };
+  check("at first");
+  cam->transform().SetPosition({3, 1, -2});
+  check("moved");
+  cam->transform().SetRotation(Quat::Euler(10, 40, 0));
+  check("turned");
+  cam->transform().SetParent(&rig->transform(), false);
+  check("reparented");
+  base->transform().SetPosition({-4, 2, 7});
+  check("grandparent moved");
+  rig->transform().SetLocalRotation(Quat::Euler(0, -30, 5));
+  check("parent turned");
+}
+
 TEST_F(CameraTest, PerspectiveViewportEdgesCentreAndPointsBehind) {
   Camera* cam = MakeCamera(kSetups[0]);
   const float h = std::tan(30.0f * engine::kDeg2Rad) * 10.0f;  // half height of the view at depth 10
