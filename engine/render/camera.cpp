@@ -113,14 +113,8 @@ Vec3 Camera::ViewportToCamera(Vec3 v) const {
 }
 
 void Camera::WorldPose(Vec3& position, Quat& rotation) const {
-  const Transform& t = transform();
-  if (!poseStamp_.Matches(t)) {
-    posePosition_ = t.Position();
-    poseRotation_ = t.Rotation();
-    poseStamp_.Take(t);
-  }
-  position = posePosition_;
-  rotation = poseRotation_;
+  position = placement_.Position(transform());
+  rotation = placement_.Rotation(transform());
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

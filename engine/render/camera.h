@@ -84,9 +84,7 @@ class Camera : public Component {
   // The transform's world position and rotation, computed again only after it or a parent
   // changed (conversions run many times a frame for a camera that rarely moves).
   void WorldPose(Vec3& position, Quat& rotation) const;
-  mutable render::detail::PlacementStamp poseStamp_;
-  mutable Vec3 posePosition_;
-  mutable Quat poseRotation_;
+  mutable render::detail::KeptPlacement placement_;
 
   float fieldOfView_ = 60;
   bool orthographic_ = false;

@@ -110,17 +110,17 @@ const VirtualCamera::Bodies& VirtualCamera::CurrentBodies() const {
 }
 
 CameraPose VirtualCamera::State() const {
-  CameraPose pose{transform().Position(), transform().Rotation(), fieldOfView};
+  CameraPose pose{own_.Position(transform()), own_.Rotation(transform()), fieldOfView};
   const Bodies& bodies = CurrentBodies();
   auto usable = [](const Component* c) { return c && c->IsActiveAndEnabled(); };
   // One position body drives the camera: framing first, then plain follow, then orbital follow.
-  if (follow) {
+  if (const Transform* followed = follow.Get()) {
     if (auto* framing = bodies.framing; usable(framing))
-      pose.position = follow->Position() + framing->trackedObjectOffset - (pose.rotation * Vec3::Forward()) * framing->cameraDistance;
+      pose.position = followed_.Position(*followed) + framing->trackedObjectOffset - (pose.rotation * Vec3::Forward()) * framing->cameraDistance;
     else if (auto* plain = bodies.follow; usable(plain))
-      pose.position = follow->Position() + plain->followOffset;
+      pose.position = followed_.Position(*followed) + plain->followOffset;
     else if (auto* orbit = bodies.orbit; usable(orbit))
-      pose.position = follow->Position() + Quat::Euler({0, orbit->heading, 0}) * orbit->followOffset;
+      pose.position = followed_.Position(*followed) + Quat::Euler({0, orbit->heading, 0}) * orbit->followOffset;
   }
   // One aim body: the single-target aim when it has a target, else the group aim.
   std::optional<Vec3> aimPoint;

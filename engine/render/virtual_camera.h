@@ -109,6 +109,8 @@ class VirtualCamera : public Component {
   int32_t priority_ = 10;
   uint64_t liveSince_ = 0;
   mutable Bodies bodies_;
+  // The world placements of this camera and of what it follows, kept while they stay put.
+  mutable render::detail::KeptPlacement own_, followed_;
 };
 
 /// Places the camera `cameraDistance` behind the followed object (along the camera's forward

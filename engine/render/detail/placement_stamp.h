@@ -15,7 +15,7 @@ class PlacementStamp {
   bool Matches(const Transform& t) const {
     int n = 0;
     for (const Transform* a = &t; a; a = a->Parent(), ++n)
-      if (n >= length_ || chain_[n].transform != a || chain_[n].version != a->Version()) return false;
+      if (n >= length_ || chain_[n].id != a->InstanceId() || chain_[n].version != a->Version()) return false;
     return n == length_;
   }
   /// Takes `t` and its parents as they are now (a chain too deep to keep never matches).
@@ -26,20 +26,45 @@ class PlacementStamp {
         length_ = -1;
         return;
       }
-      chain_[length_++] = {a, a->Version()};
+      chain_[length_++] = {a->InstanceId(), a->Version()};
     }
   }
-  /// Matches nothing until the next Take.
-  void Clear() { length_ = -1; }
-
  private:
   static constexpr int kKept = 6;
+  // Instance ids, never reused: a transform made where a destroyed one was is another one.
   struct Placed {
-    const Transform* transform = nullptr;
+    uint64_t id = 0;
     uint64_t version = 0;
   };
   Placed chain_[kKept];
   int length_ = -1;  // -1: nothing taken
+};
+
+/// A transform's world position and rotation, computed again only after it or a parent changed
+/// (or when asked for another transform).
+class KeptPlacement {
+ public:
+  /// World position of `t`.
+  Vec3 Position(const Transform& t) {
+    Refresh(t);
+    return position_;
+  }
+  /// World rotation of `t`.
+  Quat Rotation(const Transform& t) {
+    Refresh(t);
+    return rotation_;
+  }
+
+ private:
+  void Refresh(const Transform& t) {
+    if (stamp_.Matches(t)) return;
+    position_ = t.Position();
+    rotation_ = t.Rotation();
+    stamp_.Take(t);
+  }
+  PlacementStamp stamp_;
+  Vec3 position_;
+  Quat rotation_;
 };
 
 }  // namespace engine::render::detail

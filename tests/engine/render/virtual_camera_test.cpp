@@ -125,6 +125,30 @@ TEST_F(VirtualCameraTest, AStillPoseIsPutBackWhateverElseMovesTheCamera) {
   EXPECT_TRUE(Approximately(CameraPosition(), {1, 2, 3}));
 }
 
+// What a virtual camera follows is read where it is now: moved itself, moved by its parent, or
+// replaced by another target.
+TEST_F(VirtualCameraTest, FramingFollowsTheTargetWhereverItsParentsTakeIt) {
+  GameObject* carrier = World().CreateObject("Carrier");
+  GameObject* target = World().CreateObject("Target");
+  target->transform().SetParent(&carrier->transform());
+  target->transform().SetLocalPosition({1, 0, 0});
+  auto* v = MakeVcam("Follow", 10, {});
+  v->transform().SetRotation(Quat::Euler(90, 0, 0));  // looking straight down
+  v->follow = &target->transform();
+  v->gameObject().AddComponent<CameraFraming>()->cameraDistance = 5;
+  MakeBrain(BlendStyle::Cut, 0);
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {1, 5, 0}));
+  carrier->transform().SetPosition({0, 0, 4});
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {1, 5, 4}));
+  GameObject* other = World().CreateObject("Other");
+  other->transform().SetPosition({-3, 0, 0});
+  v->follow = &other->transform();
+  Step();
+  EXPECT_TRUE(Approximately(CameraPosition(), {-3, 5, 0}));
+}
+
 TEST_F(VirtualCameraTest, FramingFollowsAndAimLooksAtTheirTargets) {
   GameObject* target = World().CreateObject("Target");
   target->transform().SetPosition({2, 0, 5});
