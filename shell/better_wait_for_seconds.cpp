@@ -27,14 +27,18 @@ struct WaitPool {
   }
 };
 
-WaitPool<BetterWaitForSeconds::WaitForSeconds>& ScaledPool() {
-  static WaitPool<BetterWaitForSeconds::WaitForSeconds> pool;
-  return pool;
+// Both pools are made together, at the first use of either (or at Prepare), so that the first
+// real-time wait of a level does not fill its pool mid-play.
+struct Pools {
+  WaitPool<BetterWaitForSeconds::WaitForSeconds> scaled;
+  WaitPool<BetterWaitForSeconds::WaitForSecondsRealtime> realtime;
+};
+Pools& AllPools() {
+  static Pools pools;
+  return pools;
 }
-WaitPool<BetterWaitForSeconds::WaitForSecondsRealtime>& RealtimePool() {
-  static WaitPool<BetterWaitForSeconds::WaitForSecondsRealtime> pool;
-  return pool;
-}
+WaitPool<BetterWaitForSeconds::WaitForSeconds>& ScaledPool() { return AllPools().scaled; }
+WaitPool<BetterWaitForSeconds::WaitForSecondsRealtime>& RealtimePool() { return AllPools().realtime; }
 
 }  // namespace
 
@@ -56,6 +60,8 @@ W& Take(Pool& pool, uint64_t& lease) {
   W* w;
   if (pool.free.empty()) {
     pool.owned.push_back(std::make_unique<W>());
+    // Room on the stack for every object there is, so that giving them back never allocates.
+    pool.free.reserve(pool.owned.size());
     w = pool.owned.back().get();
   } else {
     w = pool.free.back();
@@ -105,6 +111,8 @@ void BetterWaitForSeconds::Return(WaitForSeconds& wait, uint64_t lease) {
 void BetterWaitForSeconds::Return(WaitForSecondsRealtime& wait, uint64_t lease) {
   if (wait.lease_ == lease) Pool(wait);
 }
+
+void BetterWaitForSeconds::Prepare() { AllPools(); }
 
 size_t BetterWaitForSeconds::PooledCount() { return ScaledPool().free.size(); }
 size_t BetterWaitForSeconds::PooledRealtimeCount() { return RealtimePool().free.size(); }

@@ -82,6 +82,10 @@ class BetterWaitForSeconds {
   /// The same for the real-time stack.
   static void Pool(WaitForSecondsRealtime& wait);
 
+  /// Fills both pools now if not yet done (the game does when it installs its modules), so
+  /// that the first wait during play allocates nothing.
+  static void Prepare();
+
   /// Objects waiting on the scaled-time stack.
   static size_t PooledCount();
   /// Objects waiting on the real-time stack.

@@ -1,6 +1,7 @@
 #include "shell/register_components.h"
 
 #include "engine/core/component_registry.h"
+#include "shell/better_wait_for_seconds.h"
 #include "shell/dont_destroy_on_load_marker.h"
 #include "shell/game_manager.h"
 #include "shell/restart_scene.h"
@@ -14,6 +15,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<SplashLoadingScreen>("SplashLoadingScreen");
   registry.Add<RestartScene>("RestartScene");
   registry.Add<DontDestroyOnLoadMarker>("DontDestroyOnLoadMarker");
+  // The wait pools serve every scene of the game: filled while it starts, not at a first wait.
+  BetterWaitForSeconds::Prepare();
 }
 
 }  // namespace shell

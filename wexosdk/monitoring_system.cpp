@@ -16,6 +16,9 @@ namespace WexoSDK {
 namespace {
 
 constexpr double kLowFpsThreshold = 30.0;
+// Samples a level keeps room for when it starts (one every 2 s: over eight minutes), so that
+// sampling during play allocates nothing; a longer level grows the list.
+constexpr size_t kReservedSamples = 256;
 
 void AddSample() {
   // The first frame (or a frozen clock) has no duration to turn into a rate.
@@ -36,10 +39,14 @@ std::optional<double> MonitoringSystem::Sample() {
 
 void MonitoringSystem::ResetSystem() {
   isRecordFPSOn = false;
-  fpsRecords.emplace();
+  // Emptied in place: the room made for the last level serves the next.
+  if (fpsRecords) fpsRecords->clear();
+  else fpsRecords.emplace();
 }
 
 void MonitoringSystem::StartFPSCheckSystem() {
+  if (!fpsRecords) fpsRecords.emplace();
+  fpsRecords->reserve(kReservedSamples);
   AddSample();
   nextFpsRecordTime = engine::Time::GameTime() + FpsRecordPeriod;
   isRecordFPSOn = true;

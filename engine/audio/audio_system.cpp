@@ -1,11 +1,18 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
-AudioSystem::AudioSystem() : sink_(std::make_unique<NullAudioSink>()) {}
+AudioSystem::AudioSystem() : sink_(std::make_unique<NullAudioSink>()), recent_(kRecentPlays) {
+  for (AudioPlayRecord& r : recent_) {
+    r.clip.reserve(kNameRoom);
+    r.source.reserve(kNameRoom);
+  }
+}
 AudioSystem::~AudioSystem() = default;
 
 AudioSystem* AudioSystem::Current() {
@@ -26,8 +33,15 @@ uint64_t AudioSystem::Start(const AudioClip& clip, float volume, bool loop, bool
   uint64_t voice = nextVoice_++;
   sink_->Start(voice, clip, volume, loop);
   ++plays_;
-  recent_.push_back({clip.Name(), sourceName, volume, oneShot, Time::FrameCount()});
-  if (recent_.size() > kRecentPlays) recent_.pop_front();
+  // Full: the oldest record moves to the end (strings swapped, not copied) and is written over.
+  if (recentCount_ == recent_.size()) std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
+  else ++recentCount_;
+  AudioPlayRecord& r = recent_[recentCount_ - 1];
+  r.clip.assign(clip.Name());
+  r.source.assign(sourceName);
+  r.volume = volume;
+  r.oneShot = oneShot;
+  r.frame = Time::FrameCount();
   return voice;
 }
 

@@ -5,9 +5,10 @@
 //   engine::AudioSystem::Current()->SetSink(std::make_unique<SdlAudioSink>());
 
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_sink.h"
 #include "engine/core/engine.h"
@@ -48,14 +49,20 @@ class AudioSystem : public Subsystem {
 
   /// Plays started since the system was made (every source).
   int64_t PlayCount() const { return plays_; }
-  /// The latest plays, oldest first (at most kRecentPlays).
-  const std::deque<AudioPlayRecord>& RecentPlays() const { return recent_; }
+  /// The latest plays, oldest first (at most kRecentPlays); valid until the next play.
+  std::span<const AudioPlayRecord> RecentPlays() const { return {recent_.data(), recentCount_}; }
 
  private:
+  // Characters each remembered name has room for from the start (longer names grow it once).
+  static constexpr size_t kNameRoom = 48;
+
   std::unique_ptr<AudioSink> sink_;
   uint64_t nextVoice_ = 1;
   int64_t plays_ = 0;
-  std::deque<AudioPlayRecord> recent_;
+  // kRecentPlays records made up front, the first recentCount_ in use, oldest first: a play
+  // reuses the oldest record's strings, so playing allocates nothing.
+  std::vector<AudioPlayRecord> recent_;
+  size_t recentCount_ = 0;
 };
 
 }  // namespace engine

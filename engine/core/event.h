@@ -48,6 +48,7 @@ class Event {
     SubscriberKey k;
     k.token = detail::NextSubscriptionToken();
     entries_.push_back({k, std::make_shared<const Fn>(std::move(fn))});
+    ReserveSnapshot();
     return k;
   }
   /// Adds a lambda or other callable object (capture-less lambdas too, which would otherwise be
@@ -63,12 +64,14 @@ class Event {
   SubscriberKey Add(C* obj, void (C::*m)(Args...)) {
     SubscriberKey k = detail::MakeKey(obj, m);
     entries_.push_back({k, std::make_shared<const Fn>([obj, m](Args... a) { (obj->*m)(std::forward<Args>(a)...); })});
+    ReserveSnapshot();
     return k;
   }
   /// Adds a free function; removable with Remove(f).
   SubscriberKey Add(void (*f)(Args...)) {
     SubscriberKey k = detail::MakeKey(nullptr, f);
     entries_.push_back({k, std::make_shared<const Fn>(f)});
+    ReserveSnapshot();
     return k;
   }
   /// Removes the most recently added subscription with this key; false when none matched.
@@ -124,6 +127,11 @@ class Event {
     SubscriberKey key;
     std::shared_ptr<const Fn> fn;  // never null
   };
+  // Room in the snapshot buffer for every subscriber, so that Invoke copies without allocating;
+  // never while an Invoke walks that buffer (a subscriber adding another).
+  void ReserveSnapshot() {
+    if (invoking_ == 0) scratch_.reserve(entries_.size());
+  }
   bool Contains(const SubscriberKey& k) const {
     for (auto& e : entries_)
       if (e.key == k) return true;

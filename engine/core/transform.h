@@ -32,6 +32,11 @@ class Transform : public Object {
   /// Child at index, or nullptr when out of range.
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& Children() const { return children_; }
+  /// Makes room for `count` children in all, so that objects moved under this one up to that
+  /// many (a pool's copies handed out under it) are added without allocating.
+  void ReserveChildren(int count) {
+    if (count > 0) children_.reserve(static_cast<size_t>(count));
+  }
   /// Finds a descendant by a name path "a/b/c" (direct children for a plain name); nullptr when absent.
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;

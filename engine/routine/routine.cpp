@@ -76,7 +76,11 @@ bool RoutineHandle::Awaiter::await_suspend(Routine::Handle h) {
   return true;
 }
 
-RoutineScheduler::RoutineScheduler() : frames_(new detail::FramePool()) {}
+RoutineScheduler::RoutineScheduler() : frames_(new detail::FramePool()) {
+  // Room for a busy level's routines from the start (a few per piece), so that starting one
+  // during play does not grow the list.
+  live_.reserve(kLiveRoom);
+}
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& s : live_) {

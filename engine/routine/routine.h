@@ -233,6 +233,7 @@ class RoutineScheduler {
   void Finish(detail::RoutineState& s);
   void ResumeWaitersOf(detail::RoutineState& ended);
   bool Due(detail::RoutineState& s);
+  static constexpr size_t kLiveRoom = 256;
   // Closed (not deleted) by the destructor: frames still held elsewhere free into it later.
   detail::FramePool* frames_;
   std::vector<std::shared_ptr<detail::RoutineState>> live_;

@@ -71,17 +71,30 @@ std::optional<Color> Text::ParseTagColor(std::string_view value) {
 
 std::vector<TextRun> Text::ParseRichText(std::string_view text) {
   std::vector<TextRun> runs;
+  ParseRichText(text, runs);
+  return runs;
+}
+
+void Text::ParseRichText(std::string_view text, std::vector<TextRun>& runs) {
   std::vector<Style> colorStack;  // each open colour tag remembers the style before it
   Style style;
   int boldDepth = 0, italicDepth = 0;
   std::string current;
+  size_t used = 0;  // runs[0, used) hold this text's runs; the rest are kept for their storage
 
   auto flush = [&] {
     if (current.empty()) return;
-    if (!runs.empty() && runs.back().color == style.color && runs.back().bold == style.bold && runs.back().italic == style.italic)
-      runs.back().text += current;
-    else
-      runs.push_back({current, style.color, style.bold, style.italic});
+    if (used > 0 && runs[used - 1].color == style.color && runs[used - 1].bold == style.bold &&
+        runs[used - 1].italic == style.italic) {
+      runs[used - 1].text += current;
+    } else {
+      if (used == runs.size()) runs.emplace_back();
+      TextRun& r = runs[used++];
+      r.text.assign(current);
+      r.color = style.color;
+      r.bold = style.bold;
+      r.italic = style.italic;
+    }
     current.clear();
   };
 
@@ -133,19 +146,19 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text) {
     }
   }
   flush();
-  return runs;
+  runs.resize(used);
 }
 
 void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
-  runs_.reset();
+  runsValid_ = false;
   NoteUiMove();
 }
 
 void Text::SetRichText(bool on) {
   richText_ = on;
-  runs_.reset();
+  runsValid_ = false;
 }
 
 void Text::SetFontSizeRange(float min, float max) {
@@ -154,11 +167,20 @@ void Text::SetFontSizeRange(float min, float max) {
 }
 
 const std::vector<TextRun>& Text::Runs() const {
-  if (!runs_) {
-    if (richText_) runs_ = ParseRichText(text_);
-    else runs_ = text_.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text_, std::nullopt, false, false}};
+  if (!runsValid_) {
+    if (richText_) {
+      ParseRichText(text_, runs_);
+    } else if (text_.empty()) {
+      runs_.clear();
+    } else {
+      runs_.resize(1);
+      runs_[0].text.assign(text_);
+      runs_[0].color.reset();
+      runs_[0].bold = runs_[0].italic = false;
+    }
+    runsValid_ = true;
   }
-  return *runs_;
+  return runs_;
 }
 
 std::string Text::PlainText() const {
@@ -179,7 +201,7 @@ void Text::Fields(FieldArchive& a) {
   if (a.Reading()) {
     SetFontSize(fontSize_);
     SetFontSizeRange(fontSizeMin_, fontSizeMax_);
-    runs_.reset();
+    runsValid_ = false;
   }
 }
 

@@ -42,6 +42,8 @@ class Text : public Graphic {
   /// three are dropped from the runs). Anything else in angle brackets stays as text. Tags may
   /// nest; an unmatched closing tag is dropped; empty runs are left out.
   static std::vector<TextRun> ParseRichText(std::string_view text);
+  /// The same into `out`, replacing what it held; its runs' storage is reused.
+  static void ParseRichText(std::string_view text, std::vector<TextRun>& out);
   /// A colour name or "#…" value as colour tags take it; nullopt when not understood.
   static std::optional<Color> ParseTagColor(std::string_view value);
 
@@ -80,7 +82,10 @@ class Text : public Graphic {
   float fontSizeMax_ = 72;
   TextAlignment alignment_ = TextAlignment::TopLeft;
   bool richText_ = true;
-  mutable std::optional<std::vector<TextRun>> runs_;  // parsed on demand, dropped on change
+  // Parsed on demand and again after a change, into the same storage: a label whose text
+  // changes during play (a counter) makes no new runs.
+  mutable std::vector<TextRun> runs_;
+  mutable bool runsValid_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@ namespace engine {
 void UIParticleEmitter::Burst(int count) {
   count = std::min(count, maxParticles_ - ParticleCount());
   if (count <= 0) return;
+  // Room for the whole cap at the first burst (if the fields did not make it): later bursts reuse it.
+  Reserve();
   for (int i = 0; i < count; ++i) {
     Vec2 dir = Random::InsideUnitCircle();
     float len = dir.Length();
@@ -24,6 +26,11 @@ void UIParticleEmitter::Burst(int count) {
   }
   emitted_ += count;
   ++bursts_;
+}
+
+void UIParticleEmitter::Reserve() {
+  const size_t room = static_cast<size_t>(std::min(maxParticles_, kMaxReserve));
+  if (particles_.capacity() < room) particles_.reserve(room);
 }
 
 void UIParticleEmitter::Simulate(float dt) {
@@ -57,6 +64,9 @@ void UIParticleEmitter::Fields(FieldArchive& a) {
     SetLifetime(lifetime_);
     SetStartSize(startSize_);
     SetMaxParticles(maxParticles_);
+    // Room for the authored cap as soon as it is known, so that bursts during play (the fill bar's
+    // at every landing icon) allocate nothing.
+    Reserve();
   }
 }
 

@@ -71,6 +71,10 @@ class UIParticleEmitter : public Component {
   void Update() override;
 
  private:
+  // Room made ahead for at most this many particles; a larger cap grows as it fills.
+  static constexpr int kMaxReserve = 4096;
+  void Reserve();
+
   int burstCount_ = 10;
   float lifetime_ = 0.5f;
   float speed_ = 300;

@@ -56,6 +56,13 @@ void FillBar::Fields(engine::FieldArchive& a) {
 engine::Camera* FillBar::cam() const { return UsefulFunctions::MainCamera(); }
 
 void FillBar::Awake() {
+  flights_.reserve(kFlightRoom);
+  // Icons are handed out under the bar and stay there: room for a pool of them up front.
+  int icons = static_cast<int>(kFlightRoom);
+  if (ObjectPooler* pooler = ObjectPooler::Instance())
+    for (const auto& pool : pooler->Pools)
+      if (pool.Tag == kIconPoolTag) icons = std::max(icons, pool.Size);
+  transform().ReserveChildren(transform().ChildCount() + icons);
   if (!fillImage) return;
   fillImage->SetFillAmount(startFillAmount);
   // The bar's own copy, so that colouring one bar leaves every other user of the material alone.
@@ -77,7 +84,6 @@ void FillBar::SetupFillBar(float maxFill, bool isReverse) {
 }
 
 void FillBar::SetFillBar(engine::Vec3 fromPosition, float value, float time) {
-  engine::Ref<FillBar> self(this);
   engine::Camera* camera = cam();
   ObjectPooler* pooler = ObjectPooler::Instance();
   engine::GameObject* icon = nullptr;
@@ -87,27 +93,85 @@ void FillBar::SetFillBar(engine::Vec3 fromPosition, float value, float time) {
     engine::Log::Error(std::string("FillBar: the ObjectPooler has no \"") + kIconPoolTag + "\" icons");
   if (!icon || !targetImage) {
     // No icon to fly: the bar still fills when the icon would have landed, in order with the
-    // others, so that the level can still be won.
+    // others, so that the level can still be won. The bar is the sequence's target, so the
+    // sequence ends with it and its callback never outlives it.
     if (icon) icon->SetActive(false);
-    engine::Tweens::Sequence().AppendInterval(kIconFlightSeconds).AppendCallback([self, value, time] {
-      if (self) self->Land(value, time);
+    engine::Tweens::Sequence().AppendInterval(kIconFlightSeconds).AppendCallback([this, value, time] {
+      Land(value, time);
     }).SetTarget(this);
     return;
   }
+  const uint32_t index = TakeFlight();
+  Flight& f = flights_[index];
+  const uint32_t use = f.use;
+  f.icon = icon;
+  f.value = value;
+  f.time = time;
   engine::Transform& t = icon->transform();
-  engine::Tween spin = engine::Tweens::LocalRotate(t, {0, 0, 10}, 0.075f)
-                           .SetEase(engine::Ease::Linear)
-                           .SetLoops(-1, engine::LoopType::Incremental);
-  engine::Ref<engine::GameObject> flying(icon);
-  engine::Tweens::Move(t, targetImage->Position(), kIconFlightSeconds)
-      .SetEase(engine::Ease::Linear)
-      .OnComplete([self, flying, spin, value, time] {
-        // The spin runs without end; stop it with the flight so a reused icon never spins twice.
-        spin.Kill();
-        if (flying) flying->SetActive(false);
-        if (self) self->Land(value, time);
-      });
+  f.spin = engine::Tweens::LocalRotate(t, {0, 0, 10}, 0.075f)
+               .SetEase(engine::Ease::Linear)
+               .SetLoops(-1, engine::LoopType::Incremental);
+  f.move = engine::Tweens::Move(t, targetImage->Position(), kIconFlightSeconds)
+               .SetEase(engine::Ease::Linear)
+               .OnComplete([this, index, use] { Landed(index, use); });
 }
+
+uint32_t FillBar::TakeFlight() {
+  for (size_t i = 0; i < flights_.size(); ++i) {
+    // A flight killed on the way (its icon destroyed) never landed: its record is free too. No
+    // kill callback frees it, as those may be held back until after this bar is gone.
+    if (!flights_[i].taken || !flights_[i].move.IsActive()) {
+      flights_[i].taken = true;
+      ++flights_[i].use;
+      return static_cast<uint32_t>(i);
+    }
+  }
+  flights_.emplace_back();
+  flights_.back().taken = true;
+  return static_cast<uint32_t>(flights_.size() - 1);
+}
+
+FillBar::Flight* FillBar::FlightFor(uint32_t index, uint32_t use) {
+  if (index >= flights_.size()) return nullptr;
+  Flight& f = flights_[index];
+  return f.taken && f.use == use ? &f : nullptr;
+}
+
+void FillBar::Landed(uint32_t index, uint32_t use) {
+  Flight* f = FlightFor(index, use);
+  if (!f) return;
+  f->taken = false;
+  // The spin runs without end; stop it with the flight so a reused icon never spins twice.
+  f->spin.Kill();
+  if (engine::GameObject* icon = f->icon) icon->SetActive(false);
+  f->icon = nullptr;
+  Land(f->value, f->time);
+}
+
+int FillBar::FlightsInUse() const {
+  int n = 0;
+  for (const Flight& f : flights_) n += f.taken && f.move.IsActive();
+  return n;
+}
+
+void FillBar::EndTweens(bool hideIcons) {
+  fill_.Kill();
+  for (Flight& f : flights_) {
+    if (!f.taken) continue;
+    f.move.Kill();
+    f.spin.Kill();
+    // An icon cut off on its way is put away as a landing one would be.
+    if (engine::GameObject* icon = f.icon; icon && hideIcons) icon->SetActive(false);
+    f.taken = false;
+    f.icon = nullptr;
+  }
+}
+
+void FillBar::OnDestroy() { EndTweens(true); }
+
+// A bar that never woke has no OnDestroy; what it started must still end with it. The icons
+// are left alone here: they may be going in the same teardown.
+FillBar::~FillBar() { EndTweens(false); }
 
 void FillBar::Land(float value, float time) {
   if (particleImage) particleImage->Play();
@@ -130,18 +194,17 @@ void FillBar::UpdateFillBar(float value, float time) {
   engine::Tweens::Kill(*fillImage);
   if (fillBtnRectTransform) engine::Tweens::Kill(*fillBtnRectTransform);
   const float to = startFillAmount + (endFillAmount - startFillAmount) * std::clamp(target, 0.0f, 1.0f);
-  engine::Ref<FillBar> self(this);
-  engine::Tweens::FillAmount(*fillImage, to, time)
-      .SetEase(animationCurve)
-      .OnUpdate([self] {
-        if (self) self->PlaceKnob();
-      })
-      .OnComplete([self, target] {
-        if (!self || target < 1) return;
-        if (LevelController* controller = LevelController::Instance()) controller->LevelSuccess();
-        else engine::Log::Error("FillBar: the bar is full but the scene has no LevelController to end the level");
-        self->OnComplete.Invoke();
-      });
+  // The callbacks carry the bar itself (kept inline by std::function): the bar ends this tween
+  // when it is destroyed, so they never outlive it.
+  fill_ = engine::Tweens::FillAmount(*fillImage, to, time)
+              .SetEase(animationCurve)
+              .OnUpdate([this] { PlaceKnob(); })
+              .OnComplete([this, target] {
+                if (target < 1) return;
+                if (LevelController* controller = LevelController::Instance()) controller->LevelSuccess();
+                else engine::Log::Error("FillBar: the bar is full but the scene has no LevelController to end the level");
+                OnComplete.Invoke();
+              });
 }
 
 void FillBar::PlaceKnob() {

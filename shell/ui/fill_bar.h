@@ -6,12 +6,16 @@
 // fills in `time` seconds to k / N while the knob rides on the fill's edge. Icons all fly 1 s, so
 // they land in the order they left; each landing replaces the fill tween of the one before.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/event.h"
 #include "engine/core/field_archive.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/animation_curve.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_particle_emitter.h"
 
@@ -70,15 +74,45 @@ class FillBar : public engine::Component {
   /// runs, then OnComplete. Does nothing while maxValue is 0.
   void UpdateFillBar(float value, float time);
 
+  /// Icons in flight now (each one's record stays taken until its flight tween ends).
+  int FlightsInUse() const;
+
   void Fields(engine::FieldArchive& a) override;
+
+  FillBar() = default;
+  ~FillBar() override;
+  FillBar(const FillBar&) = delete;
+  FillBar& operator=(const FillBar&) = delete;
 
  protected:
   /// Setup: the start fill amount and the corner colours.
   void Awake() override;
+  /// Ends the flights and the fill under way: their callbacks name this bar.
+  void OnDestroy() override;
 
  private:
+  // One icon in flight. Records are reused: a flight's callbacks carry the bar, the record's
+  // index and its use count (small enough for std::function to keep without allocating) and do
+  // nothing once the record has moved on to another icon.
+  struct Flight {
+    engine::Ref<engine::GameObject> icon;
+    engine::Tween move, spin;
+    float value = 0, time = 0;
+    uint32_t use = 0;
+    bool taken = false;
+  };
+  // Records made when the bar wakes: more icons than a board's pieces rarely fly at once.
+  static constexpr size_t kFlightRoom = 16;
+
+  uint32_t TakeFlight();
+  Flight* FlightFor(uint32_t index, uint32_t use);
+  void Landed(uint32_t index, uint32_t use);
   void Land(float value, float time);
   void PlaceKnob();
+  void EndTweens(bool hideIcons);
+
+  std::vector<Flight> flights_;
+  engine::Tween fill_;  // the fill under way
 };
 
 }  // namespace Qarv::Vantle::UI::InGame

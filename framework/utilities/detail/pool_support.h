@@ -3,6 +3,7 @@
 // next copy of a queue, the duplicate-tag warning and the placement of a spawned copy. No
 // compatibility promise.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,14 +46,12 @@ void WarnDuplicateTag(const engine::GameObject& pooler, const std::string& poolT
 /// are dropped on the way. nullptr when none is left.
 template <class E>
 E* TakeInRotation(std::deque<engine::Ref<E>>& queue) {
-  while (!queue.empty()) {
-    engine::Ref<E> next = queue.front();
-    queue.pop_front();
-    if (!next) continue;
-    queue.push_back(next);
-    return next.Get();
-  }
-  return nullptr;
+  while (!queue.empty() && !queue.front()) queue.pop_front();
+  if (queue.empty()) return nullptr;
+  // Rotated in place: popping the front and pushing the back would make and free the deque's
+  // blocks as the queue walks through them, an allocation every few hand-outs.
+  std::rotate(queue.begin(), queue.begin() + 1, queue.end());
+  return queue.back().Get();
 }
 
 // Placements of a spawned copy (see the poolers' Spawn forms).

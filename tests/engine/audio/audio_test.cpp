@@ -195,6 +195,30 @@ TEST_F(AudioTest, PlaysAreCountedPerSourceAndPerEngine) {
   EXPECT_NE(calls_[2].voice, calls_[0].voice);
 }
 
+// The recent-play list reuses its records once full: still the latest kRecentPlays, oldest
+// first, each with its own source (a reused record must not keep a longer name's tail).
+TEST_F(AudioTest, RecentPlaysKeepTheLatestInOrderOnceFull) {
+  constexpr size_t kCap = engine::AudioSystem::kRecentPlays;
+  std::vector<AudioSource*> sources;
+  const std::string longName = "a source whose name is longer than any room kept ahead";
+  for (const std::string& name : {longName, std::string("S1"), std::string("S2")}) sources.push_back(MakeSource(name.c_str(), pop_));
+  size_t total = 0;
+  for (size_t n : {kCap - 1, kCap, kCap + 1, 2 * kCap + 5}) {
+    for (size_t i = 0; i < n; ++i) sources[i % sources.size()]->PlayOneShot(pop_, static_cast<float>(i % 10) / 10);
+    total += n;
+    ASSERT_EQ(audio_.PlayCount(), static_cast<int64_t>(total));
+    auto recent = audio_.RecentPlays();
+    ASSERT_EQ(recent.size(), std::min(total, kCap)) << n;
+    // The last min(n, kCap) records are this round's plays, in order.
+    for (size_t k = 0; k < std::min(n, kCap); ++k) {
+      const size_t i = n - std::min(n, kCap) + k;  // the play this record must hold
+      const auto& r = recent[recent.size() - std::min(n, kCap) + k];
+      EXPECT_EQ(r.source, sources[i % sources.size()]->gameObject().Name()) << n << " play " << i;
+      EXPECT_FLOAT_EQ(r.volume, static_cast<float>(i % 10) / 10) << n << " play " << i;
+    }
+  }
+}
+
 TEST_F(AudioTest, PlayingLastsTheClipsLengthOrUntilStopped) {
   AudioSource* s = MakeSource("S", pop_);  // 0.08 s: four frames
   EXPECT_FALSE(s->IsPlaying());

@@ -42,6 +42,17 @@ TEST(RichText, ColourTagsBecomeRuns) {
       {"<color=red></color>", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Text::ParseRichText(c.text), c.runs) << c.text;
+
+  // One label taking every text in turn (and back) reuses its runs: nothing of the text before
+  // (a colour, a style, a longer run's tail, extra runs) may stay.
+  Text label;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const auto& c = cases[pass == 0 ? i : std::size(cases) - 1 - i];
+      label.SetText(c.text);
+      EXPECT_EQ(label.Runs(), c.runs) << c.text << " (pass " << pass << ")";
+    }
+  }
 }
 
 TEST(RichText, PlainTextDropsTagsUnlessRichTextIsOff) {

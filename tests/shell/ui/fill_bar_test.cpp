@@ -159,4 +159,89 @@ TEST_F(FillBarTest, WithoutIconsTheBarStillFillsWhenTheIconWouldHaveLanded) {
   EXPECT_EQ(completions, 1) << "the level can still be won";
 }
 
+// Flight records are reused: more icons in the air than the bar keeps room for, icons leaving
+// while others land, and an icon destroyed on its way must each land (or not) as their own.
+TEST_F(FillBarTest, ManyIconsInFlightEachLandWithTheirOwnValue) {
+  constexpr int kPieces = 20;  // more than the records made up front, and than the pool's icons
+  bar->SetupFillBar(kPieces, false);
+  for (int i = 1; i <= kPieces; ++i) {
+    bar->SetFillBar(piece, static_cast<float>(i), 0.05f);
+    Steps(1);  // one leaves every frame: the first ones land while the last still fly
+  }
+  EXPECT_GT(bar->FlightsInUse(), 12);
+  float last = bar->currentAmount;
+  int landings = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    Steps(1);
+    if (bar->currentAmount != last) {
+      EXPECT_GT(bar->currentAmount, last) << "icons land in the order they left";
+      last = bar->currentAmount;
+      ++landings;
+    }
+  }
+  EXPECT_EQ(landings, kPieces) << "every icon landed once, with its own value";
+  EXPECT_FLOAT_EQ(bar->currentAmount, kPieces);
+  EXPECT_FLOAT_EQ(Fill(), 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(bar->FlightsInUse(), 0);
+  EXPECT_EQ(bar->particleImage->BurstsPlayed(), kPieces);
+}
+
+TEST_F(FillBarTest, AnIconDestroyedOnItsWayFreesItsRecordAndTheOthersStillLand) {
+  bar->SetupFillBar(3, false);
+  bar->SetFillBar(piece, 1, 0.1f);
+  engine::GameObject* doomed = nullptr;
+  for (auto& copy : ObjectPooler::Instance()->PoolDictionary["PlayableObject"])
+    if (copy->ActiveSelf()) doomed = copy.Get();
+  ASSERT_NE(doomed, nullptr);
+  Run(0.5f);
+  engine::Destroy(*doomed);
+  Steps(1);
+  EXPECT_EQ(bar->FlightsInUse(), 0) << "the destroyed icon's flight ended";
+  Run(1);
+  EXPECT_FLOAT_EQ(bar->currentAmount, 0) << "an icon that never arrived fills nothing";
+  bar->SetFillBar(piece, 2, 0.1f);
+  bar->SetFillBar(piece, 3, 0.1f);
+  Run(1.3f);
+  EXPECT_FLOAT_EQ(bar->currentAmount, 3);
+  EXPECT_EQ(completions, 1);
+}
+
+// The flight and fill callbacks name the bar: once it is destroyed they must never run.
+TEST_F(FillBarTest, DestroyingTheBarMidFlightEndsItsFlightsAndFill) {
+  bar->SetupFillBar(4, false);
+  bar->UpdateFillBar(1, 2);  // a long fill under way
+  bar->SetFillBar(piece, 2, 0.3f);
+  bar->SetFillBar(piece, 4, 0.3f);
+  Run(0.5f);
+  engine::Image* image = bar->fillImage.Get();
+  engine::RectTransform* knob = bar->fillBtnRectTransform.Get();
+  std::vector<engine::GameObject*> flying;
+  for (auto& copy : ObjectPooler::Instance()->PoolDictionary["PlayableObject"])
+    if (copy->ActiveSelf()) flying.push_back(copy.Get());
+  ASSERT_EQ(flying.size(), 2u);
+  engine::Destroy(*bar);
+  Steps(1);
+  const float fill = image->FillAmount(), knobX = knob->AnchoredPosition().x;
+  Run(2);  // the icons would land and the bar fill through the destroyed bar
+  EXPECT_FLOAT_EQ(image->FillAmount(), fill);
+  EXPECT_FLOAT_EQ(knob->AnchoredPosition().x, knobX);
+  for (engine::GameObject* icon : flying) EXPECT_FALSE(icon->ActiveSelf()) << "icons in the air are put away";
+  EXPECT_EQ(completions, 0);
+  EXPECT_TRUE(LinesWith("exception").empty());
+}
+
+// The same with the bar's whole object, the icons under it going in the same sweep.
+TEST_F(FillBarTest, DestroyingTheBarsObjectMidFlightTakesItsIconsWithIt) {
+  bar->SetupFillBar(4, false);
+  bar->UpdateFillBar(1, 2);
+  bar->SetFillBar(piece, 2, 0.3f);
+  bar->SetFillBar(piece, 3, 0.3f);
+  Run(0.5f);
+  engine::Destroy(bar->gameObject());
+  Run(2);
+  EXPECT_EQ(completions, 0);
+  EXPECT_TRUE(LinesWith("exception").empty());
+}
+
 }  // namespace
