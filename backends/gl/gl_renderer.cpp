@@ -189,6 +189,8 @@ constexpr float kRingWidth = 0.12f;
 // Flat vertex: position (3), element uv (2), texture uv (2), colour (4), then the quad's style:
 // shape (4), size in pixels (2), fill (4), fill arc (4).
 constexpr int kFlatFloats = 25;
+// Flat quads the batch buffer has room for from the start (about 600 KB).
+constexpr size_t kScratchQuads = 1024;
 
 struct FlatVertex {
   Vec3 pos;
@@ -319,6 +321,10 @@ struct GlRenderer::State {
     Texture texture;
   };
   std::map<int, Atlas> atlases;
+  // Bound while no quad needs a texture, so that untextured batches always draw with the same
+  // texture state: the software driver compiles a shader variant for each new one it meets,
+  // which must not happen mid-play because of what the UI happened to bind last.
+  Texture blank;
   std::vector<float> scratch;
   int drawCalls = 0, meshDraws = 0;  // in the frame being drawn
   int lastDrawCalls = 0, lastMeshDraws = 0;
@@ -336,6 +342,7 @@ struct GlRenderer::State {
   };
   std::unordered_map<uint64_t, TextLayout> textLayouts;  // by the label's instance id
   TextLayoutScratch layoutScratch;
+  static constexpr size_t kGlyphRoom = 32;
   // What each frame draws, in lists that keep their capacity between frames.
   struct Found {
     std::vector<engine::MeshRenderer*> meshes;
@@ -358,10 +365,29 @@ struct GlRenderer::State {
   // The atlas drawn from for text `pixelSize` high: the next size up on a ladder ~12 % apart.
   // Glyphs are scaled down from it at most that much; an animated scale passes through a few
   // dozen sizes at most, each baked once and kept, instead of one bake per frame.
+  static int NextRung(int size) { return std::min(256, std::max(size + 1, static_cast<int>(size * 1.12f + 0.5f))); }
   static int AtlasPixelSize(int pixelSize) {
     int size = 4;
-    while (size < pixelSize && size < 256) size = std::min(256, std::max(size + 1, static_cast<int>(size * 1.12f + 0.5f)));
+    while (size < pixelSize && size < 256) size = NextRung(size);
     return size;
+  }
+  // A label that pops grows past its own size (an eased scale overshoots): the rungs it may
+  // reach, from the smallest up to this much above its size on its canvas, are baked when it is
+  // first drawn, so that its animations meet no new size during play.
+  static constexpr float kPopHeadroom = 1.5f;
+  int bakedUpTo = 0;  // every rung up to this one is baked
+  void BakeReachOf(const engine::Text& text) {
+    const engine::Canvas* canvas = text.GetCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const float size = text.AutoSize() ? text.FontSizeMax() : text.FontSize();
+    const float reach = std::clamp(size * scale * kPopHeadroom, 4.0f, 256.0f);
+    const int top = AtlasPixelSize(static_cast<int>(std::lround(reach)));
+    if (top <= bakedUpTo) return;
+    for (int rung = 4;; rung = NextRung(rung)) {
+      AtlasFor(rung);
+      if (rung >= top) break;
+    }
+    bakedUpTo = top;
   }
   Atlas& AtlasFor(int pixelSize) {
     pixelSize = AtlasPixelSize(pixelSize);
@@ -384,6 +410,8 @@ struct GlRenderer::State {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The texture holds the pixels now; layout needs only the glyph boxes.
+    a.baked->coverage = {};
     return atlases.emplace(pixelSize, std::move(a)).first->second;
   }
 
@@ -392,7 +420,10 @@ struct GlRenderer::State {
     glUniformMatrix4fv(fProj, 1, GL_FALSE, &proj.m[0][0]);
     glUniform1i(fTex, 0);
     style = {};
-    batchTexture = 0;  // others (the console overlay) bind textures between frames
+    // Others (the console overlay) bind textures between frames: start from the blank one.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, blank.get());
+    batchTexture = blank.get();
     batchTextured = false;
   }
   void SetShape(ShapeStyle s, Vec2 sizePx) {
@@ -424,6 +455,38 @@ struct GlRenderer::State {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch.size() / kFlatFloats));
     ++drawCalls;
     scratch.clear();
+  }
+
+  // The software driver compiles a shader variant the first time it draws each combination of
+  // state (depth, blending, the bound texture's kind); the world's flat pass is first drawn
+  // when something appears mid-play (a burst of particles). One quad outside the view in each
+  // combination the passes use, when the renderer is made, takes those compiles out of play.
+  void WarmUp() {
+    std::array<FlatVertex, 4> away{};
+    for (size_t i = 0; i < 4; ++i) away[i].pos = {10.0f + static_cast<float>(i % 2), 10.0f + static_cast<float>(i / 2), 0};
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const bool world : {true, false}) {
+      if (world) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      UseFlat(Mat4::Identity());
+      Quad(away);
+      FlushFlat();
+      if (font) {
+        UseTexture(AtlasFor(4).texture.get());
+        style.texMode = 2;
+        Quad(away);
+        FlushFlat();
+        style.texMode = 0;
+      }
+    }
+    glDepthMask(GL_TRUE);
+    drawCalls = 0;
   }
 
   void DrawWorld(engine::Camera& camera);
@@ -484,10 +547,24 @@ GlRenderer::GlRenderer(std::function<void()> present, RendererOptions options)
     offset += static_cast<size_t>(sizes[a]);
   }
   glBindVertexArray(0);
+  {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    s.blank = Texture(id);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
 
   std::string error;
   s.font = Font::Load(s.options.fontFile, &error);
   if (!s.font) engine::Log::Warning("Text is not drawn: " + error);
+  // Room for a busy frame's flat quads (bursts of particles included) from the start.
+  s.scratch.reserve(kScratchQuads * 6 * kFlatFloats);
+  s.WarmUp();
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -773,7 +850,11 @@ void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect 
   if (runs.empty()) return;
   Color color = text.GetColor();
   if (text.GetMaterial()) color = Multiply(color, text.GetMaterial()->color());
-  TextLayout& layout = textLayouts[text.InstanceId()];
+  auto [entry, fresh] = textLayouts.try_emplace(text.InstanceId());
+  TextLayout& layout = entry->second;
+  // Room for a label's glyphs when it is first drawn: a counter that gains digits in play
+  // lays out again without growing.
+  if (fresh) layout.glyphs.reserve(kGlyphRoom);
   const bool sameText = layout.runs == runs && layout.local == local && layout.autoSize == text.AutoSize() &&
                         layout.fontSize == text.FontSize() && layout.fontSizeMin == text.FontSizeMin() &&
                         layout.fontSizeMax == text.FontSizeMax();
@@ -788,6 +869,7 @@ void GlRenderer::State::DrawText(engine::Text& text, const Mat4& toScreen, Rect 
                                                 text.FontSizeMax())
                                   : text.FontSize();
     layout.pixelSize = 0;  // lay out again below
+    BakeReachOf(text);
   }
   const float size = layout.size;
   const Vec3 o = toScreen.MultiplyPoint({0, 0, 0}), x1 = toScreen.MultiplyPoint({1, 0, 0});
