@@ -573,6 +573,7 @@ void GlRenderer::OnObjectDestroyed(engine::Object& obj) { state_->textLayouts.er
 
 int GlRenderer::DrawCallsLastFrame() const { return state_->lastDrawCalls; }
 int GlRenderer::MeshDrawsLastFrame() const { return state_->lastMeshDraws; }
+int GlRenderer::AtlasCount() const { return static_cast<int>(state_->atlases.size()); }
 
 void GlRenderer::OnRender() {
   Draw();

@@ -54,6 +54,8 @@ class GlRenderer : public engine::Subsystem {
   int DrawCallsLastFrame() const;
   /// Of those, the mesh draws (one per mesh renderer); the rest draw batches of flat quads.
   int MeshDrawsLastFrame() const;
+  /// Text atlases made so far (one per size on the ladder, kept once made).
+  int AtlasCount() const;
 
  private:
   struct State;

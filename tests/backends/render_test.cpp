@@ -185,6 +185,35 @@ TEST_F(RenderTest, ShapesFillsAndOneTextSizeDrawInOneBatchKeepingTheirOrder) {
   EXPECT_GT(dark, 10) << "the small label is drawn over the band";
 }
 
+// A label that pops (scale from nothing past its size and back, as the combo does) meets no
+// atlas size during play that was not made when it was first drawn.
+TEST_F(RenderTest, APoppingLabelMeetsNoNewAtlasSizeWhileItGrows) {
+  auto* canvas = Canvas();
+  FullScreen(canvas, Color::Black());
+  auto* label = Element<engine::Text>(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, {0.5f, 0.5f}, Color::Green());
+  label->SetText("X2");
+  label->SetFontSize(40);
+  label->SetAlignment(engine::TextAlignment::Center);
+  label->transform().SetLocalScale({0, 0, 0});
+  engine_->Step();
+  engine_->Step();
+  const int atlases = renderer_->AtlasCount();
+  EXPECT_GT(atlases, 1);
+  constexpr int kFrames = 40;
+  for (int i = 1; i <= kFrames; ++i) {
+    // Up to 1.4 times its size half way, then back to its size.
+    const float t = static_cast<float>(i) / kFrames;
+    const float scale = t < 0.5f ? 2.8f * t : 1.4f - 0.8f * (t - 0.5f);
+    label->transform().SetLocalScale({scale, scale, 1});
+    engine_->Step();
+    EXPECT_EQ(renderer_->AtlasCount(), atlases) << "scale " << scale;
+  }
+  int green = 0;
+  for (int y = kHeight / 2 - 30; y <= kHeight / 2 + 30; y += 2)
+    for (int x = 0; x < kWidth; x += 2) green += At(x, y).g > 0.8f && At(x, y).r < 0.3f;
+  EXPECT_GT(green, 20) << "the label is drawn at its size in the end";
+}
+
 // A left-handed world: a camera at z = -5 looking along +z sees +x on the right of the screen.
 TEST_F(RenderTest, MeshesAreLitAndSeenThroughTheMainCamera) {
   auto* cam = world().CreateObject("Main Camera");
