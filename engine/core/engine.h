@@ -255,6 +255,9 @@ T* FindObjectOfType(bool includeInactive = false) {
       if (Component* c = memo.found.Get(); c && detail::Findable(c->gameObject(), *c, false))
         return static_cast<T*>(memo.typed);
     }
+    // A type no object holds (a tutorial screen in a level without one) stays unfound through
+    // every switch and clear of a level, until components join the scenes.
+    if (memo.absentAt == world.PresenceVersion()) return nullptr;
   }
   T* found = nullptr;
   Component* foundComponent = nullptr;
@@ -270,10 +273,20 @@ T* FindObjectOfType(bool includeInactive = false) {
     return true;
   });
   if (!includeInactive) {
+    // None findable: is there one at all (switched off, or under an inactive object)?
+    bool present = found != nullptr;
+    if (!present) {
+      world.ForEachObjectIn(false, [&](GameObject& go) {
+        for (auto& c : go.Components())
+          if (dynamic_cast<T*>(c.get()) && c->IsAlive() && !c->Destroyed()) present = true;
+        return !present;
+      });
+    }
     detail::FindMemo& memo = world.FindMemoFor(typeid(T));
     memo.version = world.StructureVersion();
     memo.found = foundComponent;
     memo.typed = found;
+    memo.absentAt = present ? ~uint64_t{0} : world.PresenceVersion();
   }
   return found;
 }

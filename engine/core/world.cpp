@@ -95,6 +95,7 @@ void World::Activate(GameObject& root) {
     for (Transform* c : g->transform().Children()) stack.push_back(&c->gameObject());
   }
   NoteStructure(root);  // what was dormant can be found and drawn from now on
+  ++presenceVersion_;
   if (!root.transform().Parent() && !root.scene_) AddRoot(root, nullptr);
   Wake(root);
 }
@@ -111,6 +112,7 @@ SceneData* World::PlacementScene(SceneData* wanted) {
 
 void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
   NoteStructure(obj);
+  ++presenceVersion_;
   scene = PlacementScene(scene);
   auto& r = scene->roots;
   // Only an object whose scene this already is can be listed: skipping the search for fresh
@@ -263,6 +265,7 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
 
 void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
   NoteStructure(obj, c->uiRole_ != Component::UiRole::None);
+  ++presenceVersion_;
   Component& ref = *c;
   ref.gameObject_ = &obj;
   if (ref.typeName_.empty())

@@ -20,6 +20,9 @@ struct FindMemo {
   uint64_t version = ~uint64_t{0};  ///< the world's StructureVersion it was found at
   Ref<Component> found;             ///< what was found (empty: none, when `typed` is null)
   void* typed = nullptr;            ///< the same component as the type asked for
+  /// The world's PresenceVersion at which no object held a live component of the type, active
+  /// or not: until it changes, none can be found however the structure changes.
+  uint64_t absentAt = ~uint64_t{0};
 };
 }  // namespace detail
 
@@ -105,6 +108,10 @@ class World {
   /// Grows on every change of the hierarchy, active flags, tags, components and their enabled
   /// flags, UI or not (what the find functions' answers depend on).
   uint64_t StructureVersion() const { return structureVersion_; }
+  /// Grows whenever components may join the loaded scenes: a component added to an object, a
+  /// dormant hierarchy made live, an object placed as a root (switching objects on and off, and
+  /// destroying them, do not count).
+  uint64_t PresenceVersion() const { return presenceVersion_; }
   /// Records that `t`'s placement or content changed in a way UI reads (its values, or a label's
   /// text): stamps `t` and the subtree stamps of its ancestors with the new UiVersion.
   void NoteUiMove(Transform& t);
@@ -218,6 +225,7 @@ class World {
   uint64_t uiVersion_ = 0;
   uint64_t uiStructureVersion_ = 0;
   uint64_t structureVersion_ = 0;
+  uint64_t presenceVersion_ = 0;
   mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
   bool tombstones_ = false;
   bool dormantAllowed_ = false;

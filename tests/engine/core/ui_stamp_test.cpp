@@ -200,4 +200,40 @@ TEST_F(UiStampTest, AnAnswerFoundWhileItsObjectDiesIsNotKept) {
   EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), survivor);
 }
 
+// A type no object holds stays unfound, without a search, through changes that cannot bring one
+// (switching objects, destroying them), and is found as soon as one joins: added to a live
+// object, or switched on where it waited inactive.
+struct Rare : engine::Component {};
+
+TEST_F(UiStampTest, FindByTypeOfATypeNobodyHoldsFollowsItsArrival) {
+  World& w = eng->world();
+  GameObject* waiting = w.CreateObject("waiting");
+  waiting->SetActive(false);
+  Rare* added = nullptr;
+  Rare* inactive = nullptr;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<Rare*()> expected;
+  };
+  const std::vector<Case> cases = {
+      {"none anywhere", [] {}, []() -> Rare* { return nullptr; }},
+      {"objects switched and destroyed", [&] { prop->SetActive(false); w.DestroyImmediate(*propChild); },
+       []() -> Rare* { return nullptr; }},
+      {"added to a live object", [&] { added = w.CreateObject("holder")->AddComponent<Rare>(); },
+       [&] { return added; }},
+      {"destroyed again", [&] { w.DestroyImmediate(added->gameObject()); }, []() -> Rare* { return nullptr; }},
+      {"added under an inactive object", [&] { inactive = waiting->AddComponent<Rare>(); },
+       []() -> Rare* { return nullptr; }},
+      {"something else switched", [&] { prop->SetActive(true); }, []() -> Rare* { return nullptr; }},
+      {"its object switched on", [&] { waiting->SetActive(true); }, [&] { return inactive; }},
+  };
+  for (const auto& c : cases) {
+    (void)FindObjectOfType<Rare>();  // the answer before the change is remembered
+    c.change();
+    EXPECT_EQ(FindObjectOfType<Rare>(), c.expected()) << c.name;
+    EXPECT_EQ(FindObjectOfType<Rare>(), c.expected()) << c.name << ", asked again";
+  }
+}
+
 }  // namespace

@@ -157,4 +157,12 @@ TEST_F(LoadFrames, PrefetchOfAnUnreadableSceneLeavesTheErrorToItsLoad) {
             2);
 }
 
+// Components a scene load brings are found at once, though nothing was there to find before.
+TEST_F(LoadFrames, FindByTypeSeesWhatALoadBrings) {
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+  std::string error;
+  ASSERT_TRUE(eng->Scenes().LoadNow("Level", LoadSceneMode::Additive, &error)) << error;
+  EXPECT_NE(FindObjectOfType<Marker>(), nullptr);
+}
+
 }  // namespace
