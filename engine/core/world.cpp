@@ -36,6 +36,8 @@ void Call(Component& c, const char* moment, F&& fn) {
 }  // namespace
 
 World::World() {
+  // Room for the types a game finds by (the first find of a type in play must not allocate).
+  findMemos_.reserve(64);
   scenes_.push_back(std::make_unique<SceneData>());
   survivors_ = scenes_.back().get();
   survivors_->name = "DontDestroyOnLoad";

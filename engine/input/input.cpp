@@ -19,7 +19,9 @@ bool Input::GetKey(KeyCode k) { auto* s = InputSystem::Current(); return s && s-
 bool Input::GetKeyUp(KeyCode k) { auto* s = InputSystem::Current(); return s && s->KeyUp(k); }
 
 InputSystem::InputSystem()
-    : keyDown_(kKeyCodeSlots), keyHeld_(kKeyCodeSlots), keyUp_(kKeyCodeSlots), keyChanged_(kKeyCodeSlots) {}
+    : keyDown_(kKeyCodeSlots), keyHeld_(kKeyCodeSlots), keyUp_(kKeyCodeSlots), keyChanged_(kKeyCodeSlots) {
+  waiting_.reserve(64);  // a frame's events (a fast drag, a burst of keys) without growing
+}
 InputSystem::~InputSystem() = default;
 
 InputSystem* InputSystem::Current() {

@@ -167,6 +167,7 @@ WorldImpl::WorldImpl(const PhysicsSettings& settings)
   solids_.reserve(32);
   leaving_.reserve(32);
   notifyScratch_.reserve(64);
+  retired_.reserve(64);  // shapes replaced in one sync (pieces scaled as they clear)
 }
 
 WorldImpl::~WorldImpl() {
