@@ -1,6 +1,8 @@
 #include "engine/ui/detail/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -43,7 +45,7 @@ void Walk(const Transform& t, const WalkContext& parent, int& index, std::vector
   WalkContext ctx = Enter(t, parent);
   if (ctx.inCanvas && ctx.shown) {
     for (auto& c : go.Components())
-      if (Drawn(*c)) out.push_back({static_cast<Graphic*>(c.get()), ctx.sortingOrder, index, ctx.frame});
+      if (Drawn(*c)) out.push_back({static_cast<Graphic*>(c.get()), ctx.sortingOrder, index, ctx.frame, BoxOf(ctx.frame)});
   }
   const auto& kids = t.Children();
   for (size_t i = 0; i < kids.size(); ++i) Walk(*kids[i], ctx, index, out);
@@ -75,9 +77,32 @@ void CollectDrawn(World& world, std::vector<DrawnGraphic>& out) {
   });
 }
 
+ScreenBox BoxOf(const Frame& frame) {
+  // The local plane maps to the screen affinely (ScreenToLocal solves the same map backwards):
+  // the rectangle's corners bound where it lands.
+  const auto& m = frame.toScreen.m;
+  const Rect& r = frame.rect;
+  ScreenBox box{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+  for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}}) {
+    const Vec2 p{m[0][0] * c.x + m[1][0] * c.y + m[3][0], m[0][1] * c.x + m[1][1] * c.y + m[3][1]};
+    box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+    box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+  }
+  // Padded so that rounding in the backward solve never finds a point the box left out; a box
+  // that is not finite (a broken placement) rejects nothing.
+  const float pad = 1e-3f * (1.0f + std::max(box.max.x - box.min.x, box.max.y - box.min.y));
+  if (!std::isfinite(pad)) return {{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()},
+                                   {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}};
+  box.min = {box.min.x - pad, box.min.y - pad};
+  box.max = {box.max.x + pad, box.max.y + pad};
+  return box;
+}
+
 int TopHitIndex(const std::vector<DrawnGraphic>& drawn, Vec2 screenPoint) {
   for (int i = static_cast<int>(drawn.size()) - 1; i >= 0; --i) {
     const DrawnGraphic& d = drawn[static_cast<size_t>(i)];
+    if (!d.box.Contains(screenPoint)) continue;
     if (!d.graphic->RaycastTarget() || !d.graphic->rectTransform()) continue;
     Vec2 local;
     if (ScreenToLocal(d.frame.toScreen, screenPoint, &local) && d.frame.rect.Contains(local)) return i;
@@ -106,7 +131,7 @@ bool DrawList::RefreshSubtree(const Transform& t, const WalkContext& parent) {
       if (!Drawn(*c)) continue;
       const auto* g = static_cast<const Graphic*>(c.get());
       if (g->drawSlot_ >= drawn_.size() || drawn_[g->drawSlot_].graphic != g) return false;
-      drawn_[g->drawSlot_].frame = ctx.frame;
+      drawn_[g->drawSlot_].Place(ctx.frame);
       ++collected_;
     }
   }

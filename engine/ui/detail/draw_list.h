@@ -17,12 +17,26 @@ class World;
 
 namespace engine::ui::detail {
 
-/// One drawn graphic: its canvas's effective order, its place in the hierarchy walk and its frame.
+/// Screen-space box around a frame's rectangle (slightly padded): a point outside it cannot hit
+/// the rectangle, so a hit test rejects most graphics without solving for the local point.
+struct ScreenBox {
+  Vec2 min, max;
+  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+ScreenBox BoxOf(const Frame& frame);
+
+/// One drawn graphic: its canvas's effective order, its place in the hierarchy walk, its frame
+/// and the frame's screen box (kept together: set them with Place).
 struct DrawnGraphic {
   Graphic* graphic;
   int sortingOrder;
   int hierarchyIndex;
   Frame frame;
+  ScreenBox box;
+  void Place(const Frame& f) {
+    frame = f;
+    box = BoxOf(f);
+  }
 };
 
 /// What a walk down the hierarchy carries from a parent to its children.
