@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -43,6 +44,15 @@ class RenderTest : public WindowFixture {
   }
   engine::Image* FullScreen(engine::GameObject* canvas, Color c) {
     return Element<engine::Image>(canvas, {0, 0}, {1, 1}, {0, 0}, {0.5f, 0.5f}, c);
+  }
+  // A centred label of `text` at `fontSize` in the rectangle of the anchors plus `size`.
+  engine::Text* Label(engine::GameObject* canvas, Vec2 anchorMin, Vec2 anchorMax, Vec2 size, Color c,
+                      const std::string& text, int fontSize) {
+    auto* label = Element<engine::Text>(canvas, anchorMin, anchorMax, size, {0.5f, 0.5f}, c);
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetAlignment(engine::TextAlignment::Center);
+    return label;
   }
   Color At(int x, int y) { return renderer_->PixelAt(x, y); }
   void ExpectPixel(int x, int y, Color want) {
@@ -125,10 +135,7 @@ TEST_F(RenderTest, FilledImagesShowOnlyTheirFillAmount) {
 TEST_F(RenderTest, TextDrawsInsideItsRectangleInTheRunsColour) {
   auto* canvas = Canvas();
   FullScreen(canvas, Color::Black());
-  auto* label = Element<engine::Text>(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, {0.5f, 0.5f}, Color::White());
-  label->SetText("<color=#00FF00>HHHH</color>");
-  label->SetFontSize(40);
-  label->SetAlignment(engine::TextAlignment::Center);
+  Label(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, Color::White(), "<color=#00FF00>HHHH</color>", 40);
   engine_->Step();
   int inside = 0, outside = 0;
   for (int y = 0; y < kHeight; y += 2) {
@@ -152,10 +159,7 @@ TEST_F(RenderTest, ShapesFillsAndOneTextSizeDrawInOneBatchKeepingTheirOrder) {
   bar->SetType(engine::ImageType::Filled);
   bar->SetFillMethod(engine::ImageFillMethod::Horizontal);
   bar->SetFillAmount(0.5f);
-  auto* label = Element<engine::Text>(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, {0.5f, 0.5f}, Color::Green());
-  label->SetText("HHHH");
-  label->SetFontSize(40);
-  label->SetAlignment(engine::TextAlignment::Center);
+  Label(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, Color::Green(), "HHHH", 40);
   Element<engine::Image>(canvas, {0, 0.75f}, {1, 1}, {0, 0}, {0.5f, 0.5f}, Color::Yellow());
   engine_->Step();
   EXPECT_EQ(renderer_->DrawCallsLastFrame() - renderer_->MeshDrawsLastFrame(), 1);
@@ -172,10 +176,7 @@ TEST_F(RenderTest, ShapesFillsAndOneTextSizeDrawInOneBatchKeepingTheirOrder) {
   EXPECT_GT(green, 20) << "the label is drawn over the fill";
 
   // A second text size over the yellow band: a second batch, drawn after the band.
-  auto* small = Element<engine::Text>(canvas, {0, 0.75f}, {1, 1}, {0, 0}, {0.5f, 0.5f}, Color::Black());
-  small->SetText("HHHHHHHH");
-  small->SetFontSize(16);
-  small->SetAlignment(engine::TextAlignment::Center);
+  Label(canvas, {0, 0.75f}, {1, 1}, {0, 0}, Color::Black(), "HHHHHHHH", 16);
   engine_->Step();
   EXPECT_EQ(renderer_->DrawCallsLastFrame() - renderer_->MeshDrawsLastFrame(), 2);
   EXPECT_EQ(greenPixels(), green) << "the first label keeps its own atlas when the second one's is made";
@@ -190,10 +191,7 @@ TEST_F(RenderTest, ShapesFillsAndOneTextSizeDrawInOneBatchKeepingTheirOrder) {
 TEST_F(RenderTest, APoppingLabelMeetsNoNewAtlasSizeWhileItGrows) {
   auto* canvas = Canvas();
   FullScreen(canvas, Color::Black());
-  auto* label = Element<engine::Text>(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, {0.5f, 0.5f}, Color::Green());
-  label->SetText("X2");
-  label->SetFontSize(40);
-  label->SetAlignment(engine::TextAlignment::Center);
+  auto* label = Label(canvas, {0, 0.5f}, {1, 0.5f}, {0, 60}, Color::Green(), "X2", 40);
   label->transform().SetLocalScale({0, 0, 0});
   engine_->Step();
   engine_->Step();

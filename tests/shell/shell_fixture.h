@@ -37,19 +37,14 @@
 #include "wexosdk/register_components.h"
 #include "wexosdk/request_queue_system.h"
 #include "wexosdk/wexo.h"
+#include "tests/support/level_lifecycle.h"
 
 namespace shell_test {
 
 using TempFolder = bolt_test::TempFolder;
 
 inline void ResetProcessState() {
-  using Qarv::Vantle::SceneManagement::GameManager;
-  using Qarv::Vantle::SceneManagement::LevelManager;
-  LevelManager::IsLevelPlaying = false;
-  LevelManager::LevelStart.Clear();
-  LevelManager::LevelComplete.Clear();
-  LevelManager::LevelFail.Clear();
-  GameManager::OnGameSceneLoaded.Clear();
+  bolt_test::ClearLevelLifecycle();
   OlvantaSDK::Olvanta::ClearSent();
   OlvantaSDK::OlvantaUI::isSDKReady = false;
 }

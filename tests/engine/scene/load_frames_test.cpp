@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,7 +16,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/engine/scene/scene_files.h"
 
 using namespace engine;
 
@@ -57,17 +56,11 @@ struct Loader : Component {
   }
 };
 
-class LoadFrames : public ::testing::Test {
+class LoadFrames : public scene_test::SceneFilesTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(assets.Path() / "scenes");
-    std::ofstream(assets.Path() / "scenes" / "Level.json") << R"({"objects": [{"name": "M", "components": [{"type": "Marker"}]}]})";
-    EngineConfig cfg;
-    cfg.virtualClock = true;
-    cfg.dataDir = data.Path();
-    cfg.assetsDir = assets.Path();
-    cfg.usePreferences = false;
-    eng = std::make_unique<Engine>(cfg);
+    SceneFilesTest::SetUp();
+    Write("scenes/Level.json", R"({"objects": [{"name": "M", "components": [{"type": "Marker"}]}]})");
     eng->Registry().Add<Marker>("Marker");
     g_frames = &frames;
     loader = eng->world().CreateObject("Loader")->AddComponent<Loader>();
@@ -75,13 +68,11 @@ class LoadFrames : public ::testing::Test {
     eng->Step();
   }
   void TearDown() override {
-    eng.reset();
+    SceneFilesTest::TearDown();
     g_frames = nullptr;
   }
 
-  bolt_test::TempFolder assets{"bolt-load-frames-assets-"}, data{"bolt-load-frames-data-"};
   bolt_test::LogCapture log;
-  std::unique_ptr<Engine> eng;
   Loader* loader = nullptr;
   Frames frames;
 };
@@ -122,7 +113,7 @@ TEST_F(LoadFrames, HeldBackLoadIsReadyWhenTheCallReturns) {
 }
 
 TEST_F(LoadFrames, UnreadableSceneFailsAtOnceAndIsReportedOnce) {
-  std::ofstream(assets.Path() / "scenes" / "Broken.json") << "{not json";
+  Write("scenes/Broken.json", "{not json");
   for (const char* name : {"Missing", "Broken", "../Level"}) {
     auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Single);
     EXPECT_TRUE(op->IsDone()) << name;
@@ -147,7 +138,7 @@ TEST_F(LoadFrames, PrefetchedSceneIsBuiltFromWhatWasReadOnce) {
 }
 
 TEST_F(LoadFrames, PrefetchOfAnUnreadableSceneLeavesTheErrorToItsLoad) {
-  std::ofstream(assets.Path() / "scenes" / "Broken.json") << "{not json";
+  Write("scenes/Broken.json", "{not json");
   eng->Scenes().Prefetch("Broken");
   eng->Scenes().Prefetch("Missing");
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();

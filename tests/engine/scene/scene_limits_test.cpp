@@ -14,7 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/engine/scene/scene_files.h"
 
 using namespace engine;
 
@@ -42,25 +42,15 @@ struct Gauge : Component {
 };
 
 /// An engine over a fresh assets folder whose scene and template files the test writes.
-class SceneFiles : public ::testing::Test {
+class SceneFiles : public scene_test::SceneFilesTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(assets.Path() / "scenes");
-    std::filesystem::create_directories(assets.Path() / "resources");
-    EngineConfig cfg;
-    cfg.virtualClock = true;
-    cfg.dataDir = data.Path();
-    cfg.assetsDir = assets.Path();
-    cfg.usePreferences = false;
-    eng = std::make_unique<Engine>(cfg);
+    SceneFilesTest::SetUp();
     eng->Registry().Add<Gauge>("Gauge");
   }
   void TearDown() override {
-    eng.reset();
+    SceneFilesTest::TearDown();
     StopSignal::Reset();
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(assets.Path() / rel, std::ios::binary) << text;
   }
   /// Loads scene "S" from `text`; the error text, or "" when it loaded.
   std::string Load(const std::string& text) {
@@ -79,9 +69,7 @@ class SceneFiles : public ::testing::Test {
     return R"({"objects": [{"name": "Meter", "components": [{"type": "Gauge", )" + fields + "}]}]}";
   }
 
-  bolt_test::TempFolder assets{"bolt-scene-assets-"}, data{"bolt-scene-data-"};
   bolt_test::LogCapture log;
-  std::unique_ptr<Engine> eng;
 };
 
 int Depth(const GameObject& go) {

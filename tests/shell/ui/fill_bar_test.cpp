@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -44,6 +45,13 @@ class FillBarTest : public UiTest {
   void Run(float seconds) { Steps(static_cast<int>(std::lround(seconds * 60))); }
   float Fill() const { return bar->fillImage->FillAmount(); }
   float KnobX() const { return bar->fillBtnRectTransform->AnchoredPosition().x; }
+  /// The pooled piece icons in the air (switched on), in pool order.
+  static std::vector<engine::GameObject*> FlyingIcons() {
+    std::vector<engine::GameObject*> flying;
+    for (auto& copy : ObjectPooler::Instance()->PoolDictionary["PlayableObject"])
+      if (copy->ActiveSelf()) flying.push_back(copy.Get());
+    return flying;
+  }
 
   engine::GameObject* systems = nullptr;
   UIManager* ui = nullptr;
@@ -68,10 +76,9 @@ TEST_F(FillBarTest, FourPiecesFillTheBarInQuartersAndWinOnce) {
   bar->SetFillBar(piece, 1, 0.3f);
 
   // The icon sets off from the piece's screen point, under the bar.
-  engine::GameObject* icon = nullptr;
-  for (auto& copy : ObjectPooler::Instance()->PoolDictionary["PlayableObject"])
-    if (copy->ActiveSelf()) icon = copy.Get();
-  ASSERT_NE(icon, nullptr);
+  const auto flying = FlyingIcons();
+  ASSERT_FALSE(flying.empty());
+  engine::GameObject* icon = flying.back();
   EXPECT_EQ(icon->transform().Parent(), &bar->transform());
   const Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(piece);
   EXPECT_NEAR(icon->transform().Position().x, screen.x, 0.5);
@@ -190,10 +197,9 @@ TEST_F(FillBarTest, ManyIconsInFlightEachLandWithTheirOwnValue) {
 TEST_F(FillBarTest, AnIconDestroyedOnItsWayFreesItsRecordAndTheOthersStillLand) {
   bar->SetupFillBar(3, false);
   bar->SetFillBar(piece, 1, 0.1f);
-  engine::GameObject* doomed = nullptr;
-  for (auto& copy : ObjectPooler::Instance()->PoolDictionary["PlayableObject"])
-    if (copy->ActiveSelf()) doomed = copy.Get();
-  ASSERT_NE(doomed, nullptr);
+  const auto flying = FlyingIcons();
+  ASSERT_FALSE(flying.empty());
+  engine::GameObject* doomed = flying.back();
   Run(0.5f);
   engine::Destroy(*doomed);
   Steps(1);
@@ -216,9 +222,7 @@ TEST_F(FillBarTest, DestroyingTheBarMidFlightEndsItsFlightsAndFill) {
   Run(0.5f);
   engine::Image* image = bar->fillImage.Get();
   engine::RectTransform* knob = bar->fillBtnRectTransform.Get();
-  std::vector<engine::GameObject*> flying;
-  for (auto& copy : ObjectPooler::Instance()->PoolDictionary["PlayableObject"])
-    if (copy->ActiveSelf()) flying.push_back(copy.Get());
+  const auto flying = FlyingIcons();
   ASSERT_EQ(flying.size(), 2u);
   engine::Destroy(*bar);
   Steps(1);
