@@ -65,21 +65,46 @@ std::optional<Json> SceneManager::ReadScene(const std::string& name, std::string
 }
 
 void SceneManager::Prefetch(const std::string& name) {
-  prefetched_ = ReadScene(name, nullptr);
-  prefetchedName_ = prefetched_ ? name : std::string();
+  DropPrefetch();
+  std::optional<Json> json = ReadScene(name, nullptr);
+  if (!json) return;
+  detail::PreparedScene prepared;
+  try {
+    for (GameObject* g : BuildDormant(*json, FileLabel(name))) prepared.built.emplace_back(g);
+  } catch (const std::exception&) {
+    // Nothing of it was kept: its load builds it again and reports the error then.
+    prepared.built.clear();
+    prepared.json = std::move(json);
+  }
+  prefetched_ = std::move(prepared);
+  prefetchedName_ = name;
 }
 
-std::optional<Json> SceneManager::TakeOrReadScene(const std::string& name, std::string* error) {
+void SceneManager::DropPrefetch() {
+  if (prefetched_)
+    for (const Ref<GameObject>& root : prefetched_->built)
+      if (GameObject* g = root.Get()) world_.DestroyImmediate(*g);
+  prefetched_.reset();
+  prefetchedName_.clear();
+}
+
+std::optional<detail::PreparedScene> SceneManager::TakeOrReadScene(const std::string& name, std::string* error) {
   if (prefetched_ && prefetchedName_ == name) {
-    std::optional<Json> json = std::move(prefetched_);
+    std::optional<detail::PreparedScene> taken = std::move(prefetched_);
     prefetched_.reset();
     prefetchedName_.clear();
-    return json;
+    return taken;
   }
-  return ReadScene(name, error);
+  std::optional<Json> json = ReadScene(name, error);
+  if (!json) return std::nullopt;
+  detail::PreparedScene read;
+  read.json = std::move(json);
+  return read;
 }
 
-std::vector<GameObject*> SceneManager::Build(const Json& sceneJson, const std::string& label, SceneData& scene) {
+std::string SceneManager::FileLabel(const std::string& name) const { return (dir_ / (name + ".json")).string(); }
+
+std::vector<GameObject*> SceneManager::BuildDormant(const Json& sceneJson, const std::string& label) {
   detail::HierarchyBuilder b(world_, registry_, &resources_, label);
   std::vector<GameObject*> roots;
   try {
@@ -89,21 +114,34 @@ std::vector<GameObject*> SceneManager::Build(const Json& sceneJson, const std::s
     b.Abort();
     throw;
   }
+  return roots;
+}
+
+std::vector<GameObject*> SceneManager::Build(const Json& sceneJson, const std::string& label, SceneData& scene) {
+  std::vector<GameObject*> roots = BuildDormant(sceneJson, label);
   for (GameObject* g : roots) detail::WorldAccess::AddRoot(world_, *g, &scene);
   return roots;
 }
 
-bool SceneManager::Activate(const std::string& name, Json& json, LoadSceneMode mode, std::string* error) {
-  std::string label = (dir_ / (name + ".json")).string();
+bool SceneManager::Activate(const std::string& name, detail::PreparedScene& prepared, LoadSceneMode mode,
+                            std::string* error) {
   // Build first, dormant, so that a broken file leaves the loaded scenes untouched.
   SceneData* staging = &world_.CreateScene(name);
   std::vector<GameObject*> roots;
-  try {
-    roots = Build(json, label, *staging);
-  } catch (const std::exception& e) {
-    world_.UnloadScene(*staging);
-    if (error) *error = e.what();
-    return false;
+  if (prepared.json) {
+    try {
+      roots = Build(*prepared.json, FileLabel(name), *staging);
+    } catch (const std::exception& e) {
+      world_.UnloadScene(*staging);
+      if (error) *error = e.what();
+      return false;
+    }
+  } else {
+    for (const Ref<GameObject>& root : prepared.built)
+      if (GameObject* g = root.Get()) {
+        detail::WorldAccess::AddRoot(world_, *g, staging);
+        roots.push_back(g);
+      }
   }
   if (mode == LoadSceneMode::Single) {
     beforeReplace_.Invoke();
@@ -125,8 +163,8 @@ bool SceneManager::Check(const std::string& name, std::string* error) { return R
 
 bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, std::string* error) {
   std::string err;
-  auto json = TakeOrReadScene(name, &err);
-  if (!json || !Activate(name, *json, mode, &err)) {
+  auto prepared = TakeOrReadScene(name, &err);
+  if (!prepared || !Activate(name, *prepared, mode, &err)) {
     if (error) *error = err;  // the caller reports it
     else Log::Error("Scene load failed: " + err);
     return false;
@@ -148,8 +186,8 @@ std::shared_ptr<AsyncOperation> SceneManager::StartLoad(const std::string& name,
 
 void SceneManager::Prepare(AsyncOperation& o) {
   std::string err;
-  o.parsed_ = TakeOrReadScene(o.sceneName_, &err);
-  if (!o.parsed_) {
+  o.prepared_ = TakeOrReadScene(o.sceneName_, &err);
+  if (!o.prepared_) {
     Log::Error("Scene load failed: " + err);
     o.failed_ = o.done_ = true;
     o.progress_ = 1;
@@ -189,17 +227,17 @@ void SceneManager::Advance() {
           o.stage_ = 2;
           std::string err;
           bool built = false;
-          if (!Guarded("scene activation", [&] { built = Activate(o.sceneName_, *o.parsed_, o.mode_, &err); }))
+          if (!Guarded("scene activation", [&] { built = Activate(o.sceneName_, *o.prepared_, o.mode_, &err); }))
             err = "an exception escaped activation of '" + o.sceneName_ + "'";
           if (!built) {
             Log::Error("Scene load failed: " + err);
             o.failed_ = o.done_ = true;
             o.progress_ = 1;
-            o.parsed_.reset();
+            o.prepared_.reset();
             break;
           }
         }
-        o.parsed_.reset();
+        o.prepared_.reset();
         o.progress_ = 1;
         o.activatedFrame_ = Time::FrameCount();
         break;

@@ -10,6 +10,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/field_archive.h"
+#include "engine/core/object.h"
 #include "engine/routine/routine.h"
 
 namespace engine {
@@ -18,8 +19,18 @@ class World;
 struct SceneData;
 class Resources;
 class ComponentRegistry;
+class GameObject;
 
 enum class LoadSceneMode { Single, Additive };
+
+namespace detail {
+/// A scene ready to be placed: its objects built ahead (dormant, in no scene), or else its file
+/// read and parsed, to be built when it is placed.
+struct PreparedScene {
+  std::vector<Ref<GameObject>> built;
+  std::optional<Json> json;
+};
+}  // namespace detail
 
 /// A scene load in progress. The scene file is read when the load starts, so Progress is 0.9
 /// (ready) at once, or the operation is done and failed. With activation held back it waits
@@ -47,7 +58,7 @@ class AsyncOperation : public WaitObject {
   bool failed_ = false;
   int stage_ = 0;
   int64_t activatedFrame_ = -1;
-  std::optional<Json> parsed_;
+  std::optional<detail::PreparedScene> prepared_;
 };
 
 /// Rewrites a scene's JSON before it is built (e.g. expanding a compact board description).
@@ -81,10 +92,12 @@ class SceneManager {
   /// Reads, parses and expands scene `name` as a load would, building nothing: false with the
   /// load's one-line error when the name is not plain, the file is missing or it is not a scene.
   bool Check(const std::string& name, std::string* error = nullptr);
-  /// Reads, parses and expands scene `name` ahead of its load, so that the next load of that
-  /// name (StartLoad or LoadNow) starts from the result instead of the file; a frame that only
-  /// names its scene can thus take the reading off the frame that builds it. One scene is kept
-  /// (a later prefetch replaces it); one that cannot be read is left for its load to report.
+  /// Reads, parses, expands and builds scene `name` ahead of its load, so that the next load of
+  /// that name (StartLoad or LoadNow) only places the built objects; a frame that only names its
+  /// scene can thus take the reading and building off the frame that shows it. The objects stay
+  /// dormant and in no scene until then: nothing of them runs, is found or is drawn. One scene
+  /// is kept (a later prefetch replaces it and destroys what it had built); one that cannot be
+  /// read or built is left for its load to report.
   void Prefetch(const std::string& name);
   void AddExpander(SceneExpander expander) { expanders_.push_back(std::move(expander)); }
   Event<const std::string&>& Loaded() { return loaded_; }
@@ -97,10 +110,16 @@ class SceneManager {
  private:
   std::optional<Json> ReadScene(const std::string& name, std::string* error);
   /// The prefetched scene `name` (handed over once), else the file read now.
-  std::optional<Json> TakeOrReadScene(const std::string& name, std::string* error);
+  std::optional<detail::PreparedScene> TakeOrReadScene(const std::string& name, std::string* error);
   /// Reads and parses the operation's scene: ready (0.9), or failed and done.
   void Prepare(AsyncOperation& op);
-  bool Activate(const std::string& name, Json& json, LoadSceneMode mode, std::string* error);
+  /// Builds a scene file's objects, dormant and in no scene; throws FieldError as Build does.
+  std::vector<GameObject*> BuildDormant(const Json& sceneJson, const std::string& fileLabel);
+  /// Places the scene (building it first unless it was built ahead) and wakes its objects.
+  bool Activate(const std::string& name, detail::PreparedScene& scene, LoadSceneMode mode, std::string* error);
+  /// Destroys what a prefetch built and forgets it.
+  void DropPrefetch();
+  std::string FileLabel(const std::string& name) const;
   World& world_;
   Resources& resources_;
   ComponentRegistry& registry_;
@@ -110,7 +129,7 @@ class SceneManager {
   Event<const std::string&> loaded_;
   Event<> beforeReplace_;
   std::string prefetchedName_;
-  std::optional<Json> prefetched_;
+  std::optional<detail::PreparedScene> prefetched_;
 };
 
 }  // namespace engine

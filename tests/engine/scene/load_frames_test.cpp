@@ -1,8 +1,9 @@
 // On which frame a scene load builds the scene: a load is read when it starts, so a caller that
 // holds activation back sees it ready (0.9) at once and, allowing it in the same frame, gets the
 // scene built in that frame's load step and its first frame right after; a load that is not held
-// back does the same. A scene that cannot be read fails at once. A scene prefetched (read ahead)
-// is built from what was read then, once; one that cannot be read is left for its load to report.
+// back does the same. A scene that cannot be read fails at once. A scene prefetched (read and
+// built ahead) stays dormant until its load places it, once; one that cannot be read or built is
+// left for its load to report.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ Frames* g_frames = nullptr;  // the loaded scene's marker reports here
 struct Marker : Component {
   void Awake() override { g_frames->built = Time::FrameCount(); }
   void Start() override { g_frames->firstFrame = Time::FrameCount(); }
+  void Update() override { ++updates; }
+  int updates = 0;
 };
 
 // Requests the load from a routine inside a frame, as the game's scene flow does.
@@ -139,13 +142,67 @@ TEST_F(LoadFrames, PrefetchedSceneIsBuiltFromWhatWasReadOnce) {
 
 TEST_F(LoadFrames, PrefetchOfAnUnreadableSceneLeavesTheErrorToItsLoad) {
   Write("scenes/Broken.json", "{not json");
-  eng->Scenes().Prefetch("Broken");
-  eng->Scenes().Prefetch("Missing");
-  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-  for (const char* name : {"Broken", "Missing"}) EXPECT_TRUE(SceneManager::LoadSceneAsync(name)->Failed()) << name;
+  Write("scenes/Unbuildable.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
+  const size_t objects = eng->world().ObjectCount();
+  const char* names[] = {"Broken", "Missing", "Unbuildable"};
+  for (const char* name : names) {
+    eng->Scenes().Prefetch(name);
+    EXPECT_EQ(eng->world().ObjectCount(), objects) << name << ": a failed build leaves nothing behind";
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  }
+  for (const char* name : names) {
+    eng->Scenes().Prefetch(name);
+    EXPECT_FALSE(eng->Scenes().LoadNow(name, LoadSceneMode::Additive)) << name;
+  }
   EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                           [](const std::string& l) { return l.find("Scene load failed") != std::string::npos; }),
-            2);
+            3);
+  EXPECT_NE(log.lines.back().find("NoSuchType"), std::string::npos) << log.lines.back();
+}
+
+// What a prefetch builds waits dormant: no callback runs, no find sees it, no scene lists it,
+// until the load places it.
+TEST_F(LoadFrames, PrefetchedObjectsStayDormantUntilTheirLoad) {
+  const size_t scenes = eng->world().LoadedScenes().size();
+  eng->Scenes().Prefetch("Level");
+  for (int i = 0; i < 3; ++i) eng->Step();
+  EXPECT_EQ(frames.built, -1) << "nothing of a prefetched scene wakes";
+  EXPECT_EQ(FindObjectOfType<Marker>(true), nullptr);
+  EXPECT_EQ(eng->world().LoadedScenes().size(), scenes);
+  loader->hold = false;
+  loader->request = true;
+  eng->Step();
+  EXPECT_EQ(frames.built, frames.requested) << "woken by its load, in the load's frame";
+  eng->Step();
+  Marker* marker = FindObjectOfType<Marker>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(frames.firstFrame, frames.built + 1);
+  EXPECT_EQ(marker->updates, 1);
+  EXPECT_NE(eng->world().FindScene("Level"), nullptr);
+}
+
+// A later prefetch replaces the earlier one and destroys what it built; the earlier scene's load
+// then builds it from its file.
+TEST_F(LoadFrames, LaterPrefetchDestroysWhatTheEarlierOneBuilt) {
+  Write("scenes/Other.json", R"({"objects": [{"name": "O"}, {"name": "P", "children": [{"name": "Q"}]}]})");
+  const size_t objects = eng->world().ObjectCount();
+  eng->Scenes().Prefetch("Other");
+  EXPECT_EQ(eng->world().ObjectCount(), objects + 3);
+  eng->Scenes().Prefetch("Level");
+  EXPECT_EQ(eng->world().ObjectCount(), objects + 1) << "the Other scene's objects are gone";
+  std::string error;
+  ASSERT_TRUE(eng->Scenes().LoadNow("Other", LoadSceneMode::Additive, &error)) << error;
+  EXPECT_EQ(eng->world().ObjectCount(), objects + 4);
+  ASSERT_TRUE(eng->Scenes().LoadNow("Level", LoadSceneMode::Additive, &error)) << error;
+  EXPECT_EQ(eng->world().ObjectCount(), objects + 4) << "Level was placed from its prefetch";
+  EXPECT_GE(frames.built, 0);
+}
+
+// A prefetch never loaded is destroyed with the engine (the sanitizer build finds a leak).
+TEST_F(LoadFrames, UnusedPrefetchGoesWithTheEngine) {
+  eng->Scenes().Prefetch("Level");
+  eng.reset();
+  EXPECT_EQ(frames.built, -1);
 }
 
 // Components a scene load brings are found at once, though nothing was there to find before.
