@@ -108,7 +108,9 @@ int RunGame(const GameOptions& o, const std::atomic<bool>* stop) {
     engine::Log::SetFile("");
     return 2;
   }
-  eng.ReportFocus(true);
+  // Focus comes with the first frame: the analytics session it opens is made inside that frame
+  // instead of holding it back.
+  eng.ReportFocusAtNextFrame(true);
 
   const bool longRun = o.virtualTime && (o.frames.value_or(0) > 600 || o.seconds.value_or(0) > 10);
   int64_t frames = 0;

@@ -111,6 +111,11 @@ void Engine::AdvanceClock() {
 
 void Engine::Step() {
   AdvanceClock();
+  if (focusAtNextFrame_) {
+    const bool focus = *focusAtNextFrame_;
+    focusAtNextFrame_.reset();
+    ReportFocus(focus);
+  }
   ForEachSubsystem("frame begin", [](Subsystem& s) { s.OnFrameBegin(); });
 
   // Fixed steps: as many as scaled time allows; the frame's scaled time is restored afterwards.
@@ -196,6 +201,7 @@ int Engine::Run(std::optional<int64_t> maxFrames, std::optional<double> maxSecon
 void Engine::Shutdown() {
   if (shutDown_) return;
   quitRequested_ = true;
+  focusAtNextFrame_.reset();
   ReportFocus(false);
   // Keep frames running (bounded, in real time) while work handed over is still in flight.
   auto begin = std::chrono::steady_clock::now();

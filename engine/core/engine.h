@@ -2,7 +2,7 @@
 // The engine runtime: owns the world, the clocks, the subsystems and the frame loop.
 //
 // Frame order (each call of Step()):
-//   1. clocks advance
+//   1. clocks advance; a focus report asked for this frame is delivered
 //   2. frame begin: input sampled, network polled (subsystems' OnFrameBegin)
 //   3. fixed steps of FixedDeltaTime, as many as scaled time allows; each: FixedUpdate
 //      callbacks, then subsystems' OnFixedStep (the physics step and its trigger/contact events)
@@ -126,6 +126,11 @@ class Engine {
   void Step();
   /// Reports focus gained to every live component (once at launch, after the start scene is built).
   void ReportFocus(bool hasFocus);
+  /// Reports the focus as the next frame begins, right after its clocks advance and before
+  /// anything else of it runs. A launch reports it so: what components do when focus comes (an
+  /// analytics session opened, its queue restored) then runs inside the first frame instead of
+  /// delaying it. A quit before that frame drops the report.
+  void ReportFocusAtNextFrame(bool hasFocus) { focusAtNextFrame_ = hasFocus; }
   /// Asks to quit; Run() then reports focus lost, drains in-flight work and returns.
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -216,6 +221,7 @@ class Engine {
   bool shutDown_ = false;
   bool keepAwake_ = false;
   bool focused_ = false;
+  std::optional<bool> focusAtNextFrame_;
   int screenWidth_, screenHeight_;
   std::mt19937_64 random_;
   std::string dataDirText_;

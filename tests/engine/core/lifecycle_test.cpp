@@ -184,6 +184,27 @@ TEST_F(EngineTest, FocusGoesToLiveComponentsOnce) {
   EXPECT_TRUE(journal.With("Off:Focus").empty());
 }
 
+// A launch asks for focus with the first frame: it arrives as that frame begins, before the
+// frame's Start and Update, once; a quit before that frame drops it.
+TEST_F(EngineTest, FocusAskedForTheNextFrameComesAsItBegins) {
+  Make("A");
+  eng->ReportFocusAtNextFrame(true);
+  EXPECT_FALSE(eng->Focused()) << "not before the frame";
+  EXPECT_TRUE(journal.With("A:Focus").empty());
+  journal.lines.clear();
+  eng->Step();
+  EXPECT_EQ(journal.With("A:"), (Lines{"A:Focus", "A:Start", "A:Update", "A:LateUpdate"}));
+  eng->Step();
+  EXPECT_EQ(journal.With("A:Focus").size(), 1u);
+
+  eng->ReportFocus(false);
+  eng->ReportFocusAtNextFrame(true);
+  journal.lines.clear();
+  eng->Shutdown();
+  EXPECT_EQ(journal.With("A:Focus"), Lines{}) << "dropped by the quit";
+  EXPECT_FALSE(eng->Focused());
+}
+
 TEST_F(EngineTest, ShutdownReportsFocusLostThenDestroysInOrder) {
   Make("A");
   eng->ReportFocus(true);
