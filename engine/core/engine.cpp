@@ -44,7 +44,9 @@ Engine::Engine(EngineConfig config)
   dataDirText_ = dataDir_.string();
   folder.EnsureExists();
   if (config_.usePreferences) {
-    prefs_ = std::make_unique<PreferencesStore>(dataDir_ / std::string(PreferencesStore::kDefaultFileName), StorageError);
+    // Opened when first read or written (in the first frame, by the game), not before it.
+    prefs_ = std::make_unique<PreferencesStore>(dataDir_ / std::string(PreferencesStore::kDefaultFileName), StorageError,
+                                                PreferencesStore::OpenAt::FirstUse);
     PlayerPrefs::Bind(prefs_.get());
   }
   files_ = std::make_unique<FileStore>(dataDir_, StorageError);

@@ -52,8 +52,13 @@ std::optional<detail::PrefValue> FindReporting(detail::PrefsDatabase* db, std::s
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path file, StorageErrorSink sink)
+PreferencesStore::PreferencesStore(std::filesystem::path file, StorageErrorSink sink, OpenAt openAt)
     : file_(std::move(file)), sink_(std::move(sink)), serial_(NextSerial()) {
+  if (openAt == OpenAt::Construction) Open();
+}
+
+void PreferencesStore::Open() {
+  opened_ = true;
   if (file_.empty()) {
     std::string error;
     db_ = detail::PrefsDatabase::OpenMemory(nullptr, error);
@@ -103,6 +108,7 @@ void PreferencesStore::FallBackToMemory(const std::string& reason) {
 // goes on seeing every value it wrote instead of silently reading back old ones.
 template <class Op>
 void PreferencesStore::Write(std::string_view action, std::optional<std::string_view> key, Op&& op) {
+  EnsureOpen();
   if (!db_) return;
   std::string error;
   if (op(*db_, error)) return;
@@ -142,6 +148,7 @@ void PreferencesStore::Save() {}
 
 template <class T>
 T PreferencesStore::Get(std::string_view key, T default_value) const {
+  EnsureOpen();
   const auto found = FindReporting(db_.get(), key, sink_);
   if (found) {
     if (const T* value = std::get_if<T>(&*found)) return *value;
@@ -162,6 +169,7 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const {
+  EnsureOpen();
   return FindReporting(db_.get(), key, sink_).has_value();
 }
 

@@ -31,9 +31,14 @@ class PreferencesStore {
   /// File name of the store inside the data folder.
   static constexpr std::string_view kDefaultFileName = "prefs.sqlite3";
 
+  /// When the file is opened: at construction, or at the store's first use (a read, a write,
+  /// or IsPersistent), so that a program whose first frame reads no preference does not wait
+  /// for the file before it. Failures are reported when the file is opened.
+  enum class OpenAt { Construction, FirstUse };
   /// Opens (or creates) the store at `file`; its folder must exist. An empty `file` keeps the
   /// values in memory only and is not an error. Failures go to `sink`; nothing throws.
-  explicit PreferencesStore(std::filesystem::path file, StorageErrorSink sink = {});
+  explicit PreferencesStore(std::filesystem::path file, StorageErrorSink sink = {},
+                            OpenAt openAt = OpenAt::Construction);
   /// Closes the file; unbinds the store from PlayerPrefs if it is bound there.
   ~PreferencesStore();
   PreferencesStore(const PreferencesStore&) = delete;
@@ -64,7 +69,10 @@ class PreferencesStore {
   void Save();
 
   /// True while writes reach the file; false after a fallback to memory (or for an empty path).
-  bool IsPersistent() const noexcept { return persistent_; }
+  bool IsPersistent() const noexcept {
+    EnsureOpen();
+    return persistent_;
+  }
   /// The file given at construction.
   const std::filesystem::path& FilePath() const noexcept { return file_; }
   /// A number no other store of this process has had (never 0): lets a caller that keeps values
@@ -76,6 +84,11 @@ class PreferencesStore {
   void Write(std::string_view action, std::optional<std::string_view> key, Op&& op);
   template <class T>
   T Get(std::string_view key, T default_value) const;
+  void Open();
+  /// Opens the file on the first use of a store made to open then.
+  void EnsureOpen() const {
+    if (!opened_) const_cast<PreferencesStore*>(this)->Open();
+  }
   void FallBackToMemory(const std::string& reason);
   void Report(const std::string& line) const;
 
@@ -83,6 +96,7 @@ class PreferencesStore {
   StorageErrorSink sink_;
   std::unique_ptr<detail::PrefsDatabase> db_;
   bool persistent_ = false;
+  bool opened_ = false;
   std::uint64_t serial_;
 };
 

@@ -252,6 +252,46 @@ TEST_F(PrefsFileTest, UnusableFileIsReportedAndTheStoreWorksInMemoryLeavingTheFi
   }
 }
 
+// A store made to open at its first use leaves the file alone until then, reports what is wrong
+// with it at that use (once), and then behaves as one opened at once.
+TEST_F(PrefsFileTest, StoreOpenedAtFirstUseTouchesNothingBeforeIt) {
+  {
+    PreferencesStore store(file_, errors_.Sink());
+    store.SetInt("kept", 7);
+  }
+  using Use = void (*)(PreferencesStore&);
+  const std::pair<const char*, Use> kFirstUses[] = {
+      {"GetInt", [](PreferencesStore& s) { EXPECT_EQ(s.GetInt("kept"), 7); }},
+      {"HasKey", [](PreferencesStore& s) { EXPECT_TRUE(s.HasKey("kept")); }},
+      {"SetString", [](PreferencesStore& s) { s.SetString("t", "x"); }},
+      {"IsPersistent", [](PreferencesStore& s) { EXPECT_TRUE(s.IsPersistent()); }},
+  };
+  const std::filesystem::path wal = file_.string() + "-wal";
+  for (const auto& [name, use] : kFirstUses) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(wal);
+    PreferencesStore store(file_, errors_.Sink(), PreferencesStore::OpenAt::FirstUse);
+    EXPECT_FALSE(std::filesystem::exists(wal)) << "not opened before its first use";
+    use(store);
+    EXPECT_TRUE(std::filesystem::exists(wal)) << "opened by it";
+    EXPECT_EQ(store.GetInt("kept"), 7);
+  }
+  EXPECT_TRUE(errors_.lines().empty()) << errors_.lines().front();
+
+  TempDir other;
+  const std::filesystem::path missing = other.path() / "no" / "such" / "prefs.sqlite3";
+  ErrorLog errors;
+  PreferencesStore store(missing, errors.Sink(), PreferencesStore::OpenAt::FirstUse);
+  EXPECT_TRUE(errors.lines().empty()) << "nothing to report before the file is used";
+  EXPECT_EQ(store.GetInt("kept", -1), -1);
+  ASSERT_EQ(errors.lines().size(), 1u);
+  EXPECT_TRUE(errors.Mentions("in memory")) << errors.lines().front();
+  store.SetInt("i", 3);
+  EXPECT_EQ(store.GetInt("i"), 3);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(errors.lines().size(), 1u);
+}
+
 // A broken file would otherwise keep the game from saving progress ever again.
 TEST(PrefsCorruptFileTest, BrokenFileIsMovedAsideOnceAndAFreshStorePersists) {
   struct Broken {
