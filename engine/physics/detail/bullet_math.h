@@ -27,14 +27,19 @@ inline bool NearlyEqual(const btTransform& a, const btTransform& b) {
   return std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
+/// Mixes one transform (its instance id and version) into a signature `h`.
+inline uint64_t LinkSignature(uint64_t h, const Transform& t) {
+  h ^= t.InstanceId() + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= t.Version() + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
 /// A signature of a transform and its ancestors up to (not including) `stop`: it changes whenever
-/// any of them changes its local values or parent, because versions only grow.
+/// any of them changes its local values or parent, because versions only grow. Transforms are
+/// named by instance id, never reused: one made where a destroyed one was is another one.
 inline uint64_t ChainSignature(const Transform* t, const Transform* stop = nullptr) {
   uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (; t && t != stop; t = t->Parent()) {
-    h ^= reinterpret_cast<uintptr_t>(t) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-    h ^= t->Version() + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  }
+  for (; t && t != stop; t = t->Parent()) h = LinkSignature(h, *t);
   return h;
 }
 

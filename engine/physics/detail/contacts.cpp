@@ -120,10 +120,10 @@ void WorldImpl::Step(float dt) {
   lastStep_ = dt;
   SyncInternal(true);
   // One Bullet step of exactly the fixed step (no sub-stepping: the engine already fixes the step).
+  world_->inStep = true;
   world_->stepSimulation(dt, 0, dt);
+  world_->inStep = false;
   aabbsStale_ = true;
-  for (auto& b : bodies_)
-    if (b->rb->IsKinematic()) b->stepVelocity = b->body->getLinearVelocity();
   WriteBack();
   // The kept buffers keep their capacity: steady steps allocate nothing.
   std::vector<PendingEvent>& events = events_;
@@ -140,7 +140,8 @@ void WorldImpl::WriteBack() {
   for (auto& up : bodies_) {
     BodyState& b = *up;
     btRigidBody& body = *b.body;
-    bool write = b.inWorld && (b.rb->IsKinematic() ? b.movedByTarget : (b.activeAtStep || body.isActive()));
+    if (b.kinematic) b.stepVelocity = body.getLinearVelocity();  // what Bullet derived from its move
+    bool write = b.inWorld && (b.kinematic ? b.movedByTarget : (b.activeAtStep || body.isActive()));
     b.movedByTarget = false;
     if (!write) continue;
     const btTransform& w = body.getWorldTransform();
@@ -149,7 +150,14 @@ void WorldImpl::WriteBack() {
     b.signature = ChainSignature(&t);
     // Triggers ride along; their bounds are refreshed before the next query or step.
     for (ColliderState* m : b.members)
-      if (m->trigger && m->objectInWorld) m->object->setWorldTransform(w * m->local);
+      if (m->trigger && m->objectInWorld) {
+        const btTransform pose = w * m->local;
+        // A kinematic body's triggers were placed there before the step: their bounds still hold.
+        if (!(pose == m->object->getWorldTransform())) {
+          m->object->setWorldTransform(pose);
+          StaleBounds(*m->object);
+        }
+      }
   }
 }
 
@@ -182,6 +190,7 @@ void WorldImpl::EndPairsOf(ColliderState& s) {
 void WorldImpl::CollectTouching(std::vector<PendingEvent>& events) {
   newPairs_.clear();
   newManifolds_.clear();
+  size_t seenNow = 0;  // pairs found touching in this step, each once
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -213,6 +222,7 @@ void WorldImpl::CollectTouching(std::vector<PendingEvent>& events) {
         p.born = step_;
         newPairs_.push_back(key);
       }
+      if (p.seen != step_) ++seenNow;
       p.seen = step_;
       if (p.born == step_) newManifolds_.push_back({key, m});
       continue;
@@ -226,6 +236,7 @@ void WorldImpl::CollectTouching(std::vector<PendingEvent>& events) {
     p.trigger = trigger;
     p.seen = p.born = step_;
     pairs_.emplace(key, p);
+    ++seenNow;
     newPairs_.push_back(key);
     newManifolds_.push_back({key, m});
   }
@@ -259,8 +270,9 @@ void WorldImpl::CollectTouching(std::vector<PendingEvent>& events) {
   }
 
   ended_.clear();
-  for (const auto& [key, p] : pairs_)
-    if (p.seen != step_) ended_.push_back(key);
+  if (seenNow != pairs_.size())  // some pair was not found again: it ended
+    for (const auto& [key, p] : pairs_)
+      if (p.seen != step_) ended_.push_back(key);
   std::sort(ended_.begin(), ended_.end());
   for (uint64_t key : ended_) {
     auto it = pairs_.find(key);
@@ -290,6 +302,7 @@ void WorldImpl::SweepMovers(std::vector<std::pair<ColliderState*, ColliderState*
   for (auto& up : bodies_) {
     BodyState& b = *up;
     if (!b.sweepThisStep || !b.inWorld || b.members.empty()) continue;
+    if (b.lastDetect == b.prevDetect) continue;  // still: no member moved at all
     // Cheap bound first: no point of a collider moved further than the body's origin plus twice
     // the collider's distance from it.
     const float bodyMove = (b.lastDetect.getOrigin() - b.prevDetect.getOrigin()).length();

@@ -2,6 +2,7 @@
 // and bringing Bullet in line with the scene before every step and query.
 //
 // [SECTION] Bullet world and pair filter
+// [SECTION] Bounds
 // [SECTION] Shapes
 // [SECTION] Attach / detach
 // [SECTION] Ownership and own objects
@@ -61,6 +62,13 @@ float DampingFor(float drag, float dt) {
   if (!(drag > 0) || !(dt > 0)) return 0;
   float d = 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
   return std::clamp(d, 0.0f, 1.0f);
+}
+
+// ---- [SECTION] Bounds ---------------------------------------------------------------------------
+
+// Bullet integrates these itself (and their bounds cover the predicted pose): never current.
+bool MovedByBullet(const btCollisionObject& o) {
+  return o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject();
 }
 
 // ---- [SECTION] Shapes ---------------------------------------------------------------------------
@@ -137,13 +145,32 @@ std::unique_ptr<btDefaultCollisionConfiguration> MakeCollisionConfiguration() {
 
 }  // namespace
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    const int at = o->getUserIndex2();
+    if (at != 0 && !MovedByBullet(*o)) {
+      if (!inStep || at == serial) continue;
+      // Handing the same bounds to the broadphase again is what a full refresh would end in:
+      // the proxy stays among the moving ones, and the trees and pairs are as they were.
+      btBroadphaseProxy* p = o->getBroadphaseHandle();
+      const btVector3 min = p->m_aabbMin, max = p->m_aabbMax;
+      getBroadphase()->setAabb(p, min, max, m_dispatcher1);
+      continue;
+    }
+    updateSingleAabb(o);
+    if (!MovedByBullet(*o)) o->setUserIndex2(serial);
+  }
+}
+
 WorldImpl::WorldImpl(const PhysicsSettings& settings)
     : filter_(std::make_unique<PairFilter>()),
       config_(MakeCollisionConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())),
       gravity_(settings.gravity),
       masks_(settings.CollisionMasks()),
       queriesHitTriggers_(settings.queriesHitTriggers) {
@@ -228,6 +255,7 @@ void WorldImpl::Attach(Rigidbody& rb) {
   b->world = this;
   b->rb = &rb;
   b->transform = &rb.transform();
+  b->kinematic = rb.IsKinematic();
   b->slot = bodies_.size();
   b->emptyShape = std::make_unique<btSphereShape>(0.5f);
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->emptyShape.get());
@@ -267,6 +295,7 @@ void WorldImpl::Detach(Rigidbody& rb) {
 }
 
 void WorldImpl::BodyChanged(BodyState& b, bool kinematicChanged) {
+  b.kinematic = b.rb->IsKinematic();
   // A built body switches in place: taking it out of Bullet and back would drop its broadphase
   // proxy and contact manifolds and make new ones, on every pick-up and release of a piece.
   if (kinematicChanged && b.everBuilt && !b.topologyDirty) ApplyKind(b, b.builtKinematic != b.rb->IsKinematic());
@@ -374,6 +403,7 @@ void WorldImpl::AddOwnObject(ColliderState& s) {
   s.object->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   s.object->setWorldTransform(s.body ? s.body->body->getWorldTransform() * s.local : s.local);
   world_->addCollisionObject(s.object.get(), static_cast<int>(Group(s.layer)), static_cast<int>(masks_[s.layer]));
+  StaleBounds(*s.object);  // Bullet's first bounds lack the contact margin a refresh adds
   s.objectInWorld = true;
   s.refilter = false;
   if (!s.body) {
@@ -387,12 +417,17 @@ void WorldImpl::PlaceOwnObject(ColliderState& s, const btTransform& pose) {
   const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
   btVector3 oldMin = p->m_aabbMin, oldMax = p->m_aabbMax;
   s.object->setWorldTransform(pose);
-  world_->updateSingleAabb(s.object.get());
+  RefreshBounds(*s.object);
   if (!s.body) {
     // Resting bodies are not tested against resting scenery: wake those the move concerns.
     WakeAround(oldMin, oldMax);
     WakeAround(p->m_aabbMin, p->m_aabbMax);
   }
+}
+
+void WorldImpl::RefreshBounds(btCollisionObject& o) {
+  world_->updateSingleAabb(&o);
+  o.setUserIndex2(MovedByBullet(o) ? 0 : world_->serial);
 }
 
 void WorldImpl::WakeAround(const btVector3& min, const btVector3& max) {
@@ -479,12 +514,14 @@ void WorldImpl::RebuildBody(BodyState& b) {
   solids.clear();
   b.everBuilt = true;
   world_->addRigidBody(&body, static_cast<int>(group), static_cast<int>(mask));
+  StaleBounds(body);
   b.inWorld = true;
   b.topologyDirty = false;
 }
 
 void WorldImpl::ApplyKind(BodyState& b, bool switched) {
   btRigidBody& body = *b.body;
+  StaleBounds(body);  // a dynamic body's bounds also cover its predicted pose
   const bool kinematic = b.rb->IsKinematic();
   bool solid = false;
   float minExtent = std::numeric_limits<float>::max();
@@ -530,6 +567,7 @@ int WorldImpl::PlaceCollider(ColliderState& s, const btTransform* bodyPose) {
   Collider& c = *s.collider;
   const Transform& t = *s.transform;
   Vec3 scale = t.LossyScale();
+  s.placedScale = scale;
   Vec3 absScale{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   ScaledShape scaled = ScaleShape(c.Shape(), absScale);
   int changes = 0;
@@ -551,6 +589,16 @@ int WorldImpl::PlaceCollider(ColliderState& s, const btTransform* bodyPose) {
   return changes;
 }
 
+bool WorldImpl::KeepsPlacement(const ColliderState& m) {
+  const Vec3 scale = m.transform->LossyScale();
+  if (!(scale == m.placedScale)) return false;
+  for (const Transform* t = m.transform; t; t = t->Parent()) {
+    const Vec3 s = t->LocalScale();
+    if (s.x != s.y || s.y != s.z) return false;
+  }
+  return true;
+}
+
 void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   btRigidBody& body = *b.body;
   const Transform& t = *b.transform;
@@ -561,7 +609,7 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
     if (!transformPose) transformPose = PoseOf(t);
     return *transformPose;
   };
-  if (b.propsDirty || (b.dampingStep != lastStep_ && !b.rb->IsKinematic())) ApplyBodyProperties(b, lastStep_);
+  if (b.propsDirty || (b.dampingStep != lastStep_ && !b.kinematic)) ApplyBodyProperties(b, lastStep_);
 
   if (moved) {
     // Moved by code (or new): a teleport. The velocity is kept; a kinematic body gets none from it.
@@ -570,24 +618,31 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
     b.teleported = true;
     body.setWorldTransform(pose());
     body.setInterpolationWorldTransform(pose());
-    if (!b.rb->IsKinematic()) body.activate(true);
+    StaleBounds(body);
+    if (!b.kinematic) body.activate(true);
   }
 
+  // Triggers whose own object must follow: the body's pose or their local pose changed.
+  bool posed = moved;
   for (ColliderState* m : b.members) {
     uint64_t ms = m->syncSignature;
-    if (!moved && !m->dirty && m->placed && ms == m->signature) continue;
+    const bool same = !m->dirty && m->placed && ms == m->signature;
+    // A body moved as a whole carries its members along: their poses relative to it stay (up
+    // to rounding) unless their world scale changed.
+    if (same && (!moved || KeepsPlacement(*m))) continue;
     m->signature = ms;
     m->dirty = false;
     int changes = PlaceCollider(*m, &pose());
     if (m->trigger) {
       if ((changes & kShapeChanged) || m->refilter) RemoveOwnObject(*m);
+      if (changes & kPoseChanged) posed = true;
     } else if (changes & kShapeChanged) {
       RemoveBodyFromWorld(b);
       b.topologyDirty = true;
     } else if ((changes & kPoseChanged) && !b.topologyDirty) {
       if (b.compound && m->childIndex >= 0) {
         b.compound->updateChildTransform(m->childIndex, m->local, true);
-        if (b.inWorld) world_->updateSingleAabb(&body);
+        if (b.inWorld) RefreshBounds(body);
       } else {
         RemoveBodyFromWorld(b);
         b.topologyDirty = true;
@@ -596,7 +651,7 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   }
 
   if (b.topologyDirty) RebuildBody(b);
-  else if (moved && b.inWorld) world_->updateSingleAabb(&body);
+  else if (moved && b.inWorld) RefreshBounds(body);
 
   if (forStep && (b.movePosition || b.moveRotation)) {
     btTransform target = body.getWorldTransform();
@@ -605,7 +660,9 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
     b.movePosition.reset();
     b.moveRotation.reset();
     body.setWorldTransform(target);
-    if (b.rb->IsKinematic()) {
+    StaleBounds(body);
+    posed = true;
+    if (b.kinematic) {
       // The interpolation pose stays where the body was: Bullet derives the kinematic velocity
       // from the two, so the body pushes what lies on its way.
       b.movedByTarget = true;
@@ -614,14 +671,15 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
       body.activate(true);
       b.teleported = true;
     }
-    if (b.inWorld) world_->updateSingleAabb(&body);
+    if (b.inWorld) RefreshBounds(body);
   }
 
+  // An own object still at the pose it was given (here or at the write-back) is left alone.
   const btTransform& current = body.getWorldTransform();
   for (ColliderState* m : b.members) {
     if (!m->trigger) continue;
     if (!m->objectInWorld) AddOwnObject(*m);
-    else PlaceOwnObject(*m, current * m->local);
+    else if (posed) PlaceOwnObject(*m, current * m->local);
   }
 
   if (forStep) {
@@ -654,7 +712,18 @@ void WorldImpl::SyncStatic(ColliderState& s) {
   }
 }
 
+uint64_t WorldImpl::StaticSignature(const Transform& t) {
+  const Transform* parent = t.Parent();
+  if (!parentKept_ || parent != keptParent_) {
+    keptParent_ = parent;
+    keptParentSignature_ = ChainSignature(parent);
+    parentKept_ = true;
+  }
+  return LinkSignature(keptParentSignature_, t);
+}
+
 void WorldImpl::SyncInternal(bool forStep) {
+  world_->serial = world_->serial == std::numeric_limits<int>::max() ? 1 : world_->serial + 1;
   if (filtersDirty_) {
     for (auto& b : bodies_) {
       RemoveBodyFromWorld(*b);
@@ -664,18 +733,20 @@ void WorldImpl::SyncInternal(bool forStep) {
     filtersDirty_ = false;
   }
   // Ownership, layers and trigger flags first: they decide which Bullet object a collider is part of.
+  parentKept_ = false;  // nothing moves during this pass
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderState& s = *colliders_[i];
-    s.syncSignature = ChainSignature(s.transform, s.body ? s.body->transform : nullptr);
+    s.syncSignature = s.body ? ChainSignature(s.transform, s.body->transform) : StaticSignature(*s.transform);
     if (membershipDirty_ || !s.placed || s.syncSignature != s.signature) {
       BodyState* owner = FindOwner(*s.collider);
       if (owner != s.body) {
         SetOwner(s, owner);
-        s.syncSignature = ChainSignature(s.transform, owner ? owner->transform : nullptr);
+        s.syncSignature = owner ? ChainSignature(s.transform, owner->transform) : StaticSignature(*s.transform);
       }
     }
     int layer = s.gameObject->Layer();
-    bool trigger = s.collider->IsTrigger();
+    // The trigger flag only changes through the collider, which marks its state dirty.
+    bool trigger = s.dirty ? s.collider->IsTrigger() : s.trigger;
     if (layer != s.layer || trigger != s.trigger) {
       bool triggerChanged = trigger != s.trigger;
       s.layer = layer;
@@ -700,7 +771,9 @@ void WorldImpl::SyncInternal(bool forStep) {
 void WorldImpl::Sync() {
   SyncInternal(false);
   if (aabbsStale_) {
-    // Bullet refreshes bounds at the start of a step; queries between steps need them now.
+    // Bullet refreshes bounds at the start of a step; queries between steps need them now (those
+    // the step or this sync left current are passed over).
+    world_->inStep = false;
     world_->updateAabbs();
     aabbsStale_ = false;
   }

@@ -13,6 +13,11 @@
 //   per collider pair however many manifolds Bullet holds), and a body collider that moved further
 //   than its own size is swept, so that it cannot skip a trigger. The set is diffed against the
 //   previous step's; begins and ends become events, delivered once the step is over.
+// [SECTION] Bounds
+//   Bullet refreshes the bounds of every awake object at each step, and a query between steps
+//   needs them current too. An object whose pose only this world writes (kinematic bodies, own
+//   objects) carries in its user index 2 the serial of the sync its bounds were computed at, or 0
+//   once its pose or shape changed since; DynamicsWorld::updateAabbs passes over such objects.
 
 #include <array>
 #include <cstdint>
@@ -59,6 +64,24 @@ struct ScaledShape {
 
 class WorldImpl;
 
+/// Bullet's world with a bounds refresh that skips work whose result is already in place.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  /// Refreshes the bounds of awake objects. Within a step, an object refreshed in the sync just
+  /// before it is passed over, and one with current bounds is only handed to the broadphase again
+  /// (which keeps it among the moving proxies, as a full refresh would); between steps, objects
+  /// with current bounds are passed over, since the next step hands them over anyway.
+  void updateAabbs() override;
+  /// Serial of the current sync (never 0).
+  int serial = 1;
+  /// True while the step runs: updateAabbs keeps the broadphase's staging as Bullet's own would.
+  bool inStep = false;
+};
+
+/// Marks the bounds of `o` as no longer matching its pose or shape.
+inline void StaleBounds(btCollisionObject& o) { o.setUserIndex2(0); }
+
 struct ColliderState {
   WorldImpl* world = nullptr;
   Collider* collider = nullptr;
@@ -75,6 +98,7 @@ struct ColliderState {
   uint64_t signature = 0;                ///< ChainSignature up to the owning body (or the root)
   uint64_t syncSignature = 0;            ///< the same, computed at the start of the current sync
   ScaledShape scaled;
+  Vec3 placedScale{};                    ///< world scale the shape and local pose were computed for
   std::unique_ptr<btConvexShape> shape;
   float minExtent = 0;                   ///< smallest world extent of the shape (metres)
   btTransform local = btTransform::getIdentity();  ///< pose relative to the body; world pose when static
@@ -99,6 +123,7 @@ struct BodyState {
   bool topologyDirty = true;                   ///< members, their shapes or local poses changed
   bool propsDirty = true;                      ///< mass, damping, gravity or constraints changed
   bool builtKinematic = false;
+  bool kinematic = false;                      ///< the component's flag, kept here for the per-step passes
   bool placed = false;
   uint64_t signature = 0;                      ///< ChainSignature of the body's transform
   float dampingStep = -1;                      ///< step the damping factors were computed for
@@ -204,7 +229,16 @@ class WorldImpl {
   int PlaceCollider(ColliderState& s, const btTransform* bodyPose);
   void PlaceOwnObject(ColliderState& s, const btTransform& pose);
   void SyncBody(BodyState& b, bool forStep);
+  /// Whether a member whose own chain up to its body is unchanged keeps its shape and local pose
+  /// when the body moves: same world scale, and only uniform scales from it up to the root (a
+  /// non-uniform scale above a turning body would shear what lies below it).
+  static bool KeepsPlacement(const ColliderState& m);
+  /// Recomputes the bounds of `o` (in the world) and marks them current for this sync.
+  void RefreshBounds(btCollisionObject& o);
   void SyncStatic(ColliderState& s);
+  /// ChainSignature-like signature of a static collider's transform and all its parents; the
+  /// parents' part is kept for the next collider with the same parent (scenery shares parents).
+  uint64_t StaticSignature(const Transform& t);
   void SyncInternal(bool forStep);
   uint32_t Group(int layer) const { return 1u << layer; }
 
@@ -235,11 +269,15 @@ class WorldImpl {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
 
   std::vector<std::unique_ptr<ColliderState>> colliders_;
   std::vector<std::unique_ptr<BodyState>> bodies_;
   uint32_t nextId_ = 1;
+  // StaticSignature's last parent and its chain signature; valid within one pass over the colliders.
+  bool parentKept_ = false;
+  const Transform* keptParent_ = nullptr;
+  uint64_t keptParentSignature_ = 0;
   bool membershipDirty_ = false;
   bool filtersDirty_ = false;
   bool aabbsStale_ = false;
