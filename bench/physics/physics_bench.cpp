@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -289,6 +290,66 @@ void BM_RaycastRaw(benchmark::State& state) {
   state.counters["hit rate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RaycastRaw)->Unit(benchmark::kMicrosecond);
+
+// How the step grows with the number of bodies when every body moves: kinematic boxes turned
+// by their transforms before every step (what the frame-scaling benchmark's units do, without
+// its UI), at 1x, 2x and 4x, one after another in each iteration; CPU time of the step only.
+double TurnedStepCost(int bodies, int steps) {
+  Log::SetConsoleEnabled(false);
+  const auto dir = std::filesystem::temp_directory_path() / "bolt-physics-bench-turned";
+  std::filesystem::create_directories(dir);
+  double seconds = 0;
+  {
+    EngineConfig cfg;
+    cfg.virtualClock = true;
+    cfg.targetFrameRate = 50;
+    cfg.dataDir = dir;
+    cfg.assetsDir = BOLT_ASSETS_DIR;
+    cfg.usePreferences = false;
+    Engine e(cfg);
+    PhysicsWorld& world = physics::Install(e);
+    std::vector<Transform*> turned;
+    for (int i = 0; i < bodies; ++i) {
+      GameObject* go = e.world().CreateObject("piece");
+      go->transform().SetPosition({static_cast<float>(i % 20) * 2, 0, static_cast<float>(i / 20) * 2});
+      go->AddComponent<BoxCollider>();
+      go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+      turned.push_back(&go->transform());
+    }
+    auto step = [&] {
+      for (Transform* t : turned) t->Rotate({0, 1, 0});
+      world.OnFixedStep(kStep);
+    };
+    for (int i = 0; i < 60; ++i) step();
+    for (int i = 0; i < steps; ++i) {
+      for (Transform* t : turned) t->Rotate({0, 1, 0});
+      timespec a{}, b{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+      world.OnFixedStep(kStep);
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+      seconds += static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+    }
+  }
+  std::filesystem::remove_all(dir);
+  Log::SetConsoleEnabled(true);
+  return seconds * 1e6 / steps;
+}
+
+void BM_TurnedKinematicScaling(benchmark::State& state) {
+  constexpr int kUnits = 100, kSteps = 2000;
+  double one = 0, two = 0, four = 0;
+  for (auto _ : state) {
+    one = TurnedStepCost(kUnits, kSteps);
+    two = TurnedStepCost(2 * kUnits, kSteps);
+    four = TurnedStepCost(4 * kUnits, kSteps);
+  }
+  state.counters["step_us_1x"] = one;
+  state.counters["step_us_2x"] = two;
+  state.counters["step_us_4x"] = four;
+  state.counters["ratio_2x"] = one > 0 ? two / one : 0;
+  state.counters["ratio_4x"] = one > 0 ? four / one : 0;
+}
+BENCHMARK(BM_TurnedKinematicScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Prints the table as usual, then the wrapper-to-raw ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -302,15 +302,17 @@ void WorldImpl::SweepMovers(std::vector<std::pair<ColliderState*, ColliderState*
   for (auto& up : bodies_) {
     BodyState& b = *up;
     if (!b.sweepThisStep || !b.inWorld || b.members.empty()) continue;
-    if (b.lastDetect == b.prevDetect) continue;  // still: no member moved at all
+    const btTransform& last = b.LastDetect();
+    const btTransform& prev = b.PrevDetect();
+    if (last == prev) continue;  // still: no member moved at all
     // Cheap bound first: no point of a collider moved further than the body's origin plus twice
     // the collider's distance from it.
-    const float bodyMove = (b.lastDetect.getOrigin() - b.prevDetect.getOrigin()).length();
+    const float bodyMove = (last.getOrigin() - prev.getOrigin()).length();
     for (ColliderState* m : b.members) {
       if (!m->shape || (m->trigger && !m->objectInWorld)) continue;
       if (bodyMove + 2 * m->local.getOrigin().length() <= m->minExtent) continue;
-      btTransform from = b.prevDetect * m->local;
-      btTransform to = b.lastDetect * m->local;
+      btTransform from = prev * m->local;
+      btTransform to = last * m->local;
       if ((to.getOrigin() - from.getOrigin()).length() <= m->minExtent) continue;
       SweepCallback cb(*this, *m, sweepHits_);
       world_->convexSweepTest(m->shape.get(), from, to, cb, 0);

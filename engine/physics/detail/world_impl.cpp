@@ -164,6 +164,30 @@ void DynamicsWorld::updateAabbs() {
   }
 }
 
+btAlignedObjectArray<btRigidBody*>& DynamicsWorld::Movers() {
+  movers_.resize(0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!body->isKinematicObject() || body->getHitFraction() != 1.0f) movers_.push_back(body);
+  }
+  return movers_;
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  releasePredictiveContacts();
+  btAlignedObjectArray<btRigidBody*>& movers = Movers();
+  if (movers.size() > 0) createPredictiveContactsInternal(&movers[0], movers.size(), timeStep);
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+  if (m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  btAlignedObjectArray<btRigidBody*>& movers = Movers();
+  if (movers.size() > 0) integrateTransformsInternal(&movers[0], movers.size(), timeStep);
+}
+
 WorldImpl::WorldImpl(const PhysicsSettings& settings)
     : filter_(std::make_unique<PairFilter>()),
       config_(MakeCollisionConfiguration()),
@@ -193,6 +217,7 @@ WorldImpl::WorldImpl(const PhysicsSettings& settings)
   sweepHits_.reserve(32);
   solids_.reserve(32);
   leaving_.reserve(32);
+  statics_.reserve(256);  // the scenery of a level, so that its first syncs allocate nothing
   notifyScratch_.reserve(64);
   retired_.reserve(64);  // shapes replaced in one sync (pieces scaled as they clear)
 }
@@ -604,10 +629,14 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   const Transform& t = *b.transform;
   uint64_t signature = ChainSignature(&t);
   bool moved = !b.placed || signature != b.signature;
-  std::optional<btTransform> transformPose;
+  btTransform transformPose;  // the transform's pose, computed at its first use
+  bool posedFromTransform = false;
   auto pose = [&]() -> const btTransform& {
-    if (!transformPose) transformPose = PoseOf(t);
-    return *transformPose;
+    if (!posedFromTransform) {
+      transformPose = PoseOf(t);
+      posedFromTransform = true;
+    }
+    return transformPose;
   };
   if (b.propsDirty || (b.dampingStep != lastStep_ && !b.kinematic)) ApplyBodyProperties(b, lastStep_);
 
@@ -683,9 +712,9 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   }
 
   if (forStep) {
-    b.prevDetect = b.lastDetect;
     b.sweepThisStep = b.hasLastDetect && !b.teleported;
-    b.lastDetect = current;
+    b.lastSlot ^= 1;
+    b.detect[b.lastSlot] = current;
     b.hasLastDetect = true;
     b.teleported = false;
     b.activeAtStep = body.isActive();
@@ -734,6 +763,7 @@ void WorldImpl::SyncInternal(bool forStep) {
   }
   // Ownership, layers and trigger flags first: they decide which Bullet object a collider is part of.
   parentKept_ = false;  // nothing moves during this pass
+  statics_.clear();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderState& s = *colliders_[i];
     s.syncSignature = s.body ? ChainSignature(s.transform, s.body->transform) : StaticSignature(*s.transform);
@@ -760,11 +790,11 @@ void WorldImpl::SyncInternal(bool forStep) {
         s.body->topologyDirty = true;
       }
     }
+    if (!s.body) statics_.push_back(&s);  // syncing bodies changes no collider's owner
   }
   membershipDirty_ = false;
   for (auto& b : bodies_) SyncBody(*b, forStep);
-  for (auto& c : colliders_)
-    if (!c->body) SyncStatic(*c);
+  for (ColliderState* s : statics_) SyncStatic(*s);
   retired_.clear();
 }
 

@@ -73,10 +73,23 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   /// (which keeps it among the moving proxies, as a full refresh would); between steps, objects
   /// with current bounds are passed over, since the next step hands them over anyway.
   void updateAabbs() override;
+  /// Bodies here have no motion states: there is nothing to hand back to them.
+  void synchronizeMotionStates() override {}
   /// Serial of the current sync (never 0).
   int serial = 1;
   /// True while the step runs: updateAabbs keeps the broadphase's staging as Bullet's own would.
   bool inStep = false;
+
+ protected:
+  // Bullet's per-body passes over every non-static body, given only the bodies they have work
+  // for (kinematic bodies only get their hit fraction reset to 1, which it already is).
+  void createPredictiveContacts(btScalar timeStep) override;
+  void integrateTransforms(btScalar timeStep) override;
+
+ private:
+  /// The non-static bodies that are not kinematic or whose hit fraction is not 1, in order.
+  btAlignedObjectArray<btRigidBody*>& Movers();
+  btAlignedObjectArray<btRigidBody*> movers_;
 };
 
 /// Marks the bounds of `o` as no longer matching its pose or shape.
@@ -132,8 +145,12 @@ struct BodyState {
   bool movedByTarget = false;                  ///< this step's pose came from MovePosition/MoveRotation
   bool teleported = true;                      ///< moved by code since the last step (no sweep)
   bool hasLastDetect = false;
-  btTransform lastDetect = btTransform::getIdentity();   ///< pose at the previous step's detection
-  btTransform prevDetect = btTransform::getIdentity();
+  // Poses at this step's detection (LastDetect) and the one before (PrevDetect), in turns, so
+  // that a step writes one pose instead of moving both.
+  btTransform detect[2] = {btTransform::getIdentity(), btTransform::getIdentity()};
+  uint8_t lastSlot = 0;
+  const btTransform& LastDetect() const { return detect[lastSlot]; }
+  const btTransform& PrevDetect() const { return detect[lastSlot ^ 1]; }
   bool sweepThisStep = false;
   bool activeAtStep = false;                   ///< awake when the step began (poses to write back)
   bool everBuilt = false;
@@ -315,6 +332,7 @@ class WorldImpl {
   std::vector<ColliderState*> sweepHits_;
   std::vector<ColliderState*> solids_;             ///< RebuildBody's solid members
   std::vector<ColliderState*> leaving_;            ///< members of a body being detached
+  std::vector<ColliderState*> statics_;            ///< this sync's static colliders, in collider order
   // Components being notified; a nested notification works on the tail it appends.
   std::vector<Ref<Component>> notifyScratch_;
   // Contact points handed to callbacks; taken out while in use, so a nested delivery makes its own.
