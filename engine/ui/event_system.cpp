@@ -85,14 +85,17 @@ bool ChainHas(const std::vector<Ref<GameObject>>& chain, const GameObject* go) {
 GameObject* EventSystem::TopHit(Vec2 point) {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
-  World& world = e->world();
-  // The last answer holds while the pointer stays put and no UI changed.
-  if (hitValid_ && point == hitPoint_ && !drawList_.Stale(world)) return hit_.Get();
-  const auto& drawn = drawList_.Get(world);
+  const auto& drawn = drawList_.Get(e->world());
+  // The last answer holds while the pointer stays put and nothing under it changed: a UI change
+  // elsewhere on the screen leaves it alone.
+  if (hitValid_ && point == hitPoint_ && hitEpoch_ == drawList_.HitEpoch()) return hit_.Get();
   const int top = ui::detail::TopHitIndex(drawn, point);
+  ++hitTests_;
   hit_ = top < 0 ? nullptr : &drawn[static_cast<size_t>(top)].graphic->gameObject();
   hitPoint_ = point;
   hitValid_ = true;
+  drawList_.Watch(point);
+  hitEpoch_ = drawList_.HitEpoch();
   return hit_.Get();
 }
 
@@ -119,7 +122,7 @@ const std::vector<ui::detail::DrawnGraphic>& EventSystem::DrawnGraphics() {
 }
 
 void EventSystem::SyncLayout() {
-  if (Engine* e = Engine::TryCurrent()) sync_.SyncIfChanged(e->world());
+  if (Engine* e = Engine::TryCurrent()) sync_.SyncIfChanged(e->world(), &drawList_);
 }
 
 void EventSystem::OnFrameBegin() {

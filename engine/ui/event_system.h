@@ -50,12 +50,13 @@ class EventSystem : public Subsystem {
   const std::vector<ui::detail::DrawnGraphic>& DrawnGraphics();
 
   /// What the last UI updates did (for tests and benchmarks): rect transforms the last layout
-  /// sync that did any work laid out, and graphics placed and transforms walked by the last
-  /// draw list update.
+  /// sync that did any work laid out, graphics placed and transforms walked by the last draw
+  /// list update, and the hit tests the pointer has cost since the system began.
   struct UiWork {
     size_t laidOut = 0, placed = 0, walked = 0;
+    size_t hitTests = 0;
   };
-  UiWork LastUiWork() const { return {sync_.LastLaidOut(), drawList_.LastCollected(), drawList_.LastWalked()}; }
+  UiWork LastUiWork() const { return {sync_.LastLaidOut(), drawList_.LastCollected(), drawList_.LastWalked(), hitTests_}; }
 
   /// The object that took the current press, or nullptr.
   GameObject* PressedObject() const { return press_.Get(); }
@@ -78,7 +79,7 @@ class EventSystem : public Subsystem {
   void Hold(GameObject* hit);
   void Release(GameObject* hit);
   // The top UI object under `point`; the last answer is reused while the pointer has not moved
-  // and no UI changed.
+  // and no graphic was placed over it, or away from it (DrawList::HitEpoch).
   GameObject* TopHit(Vec2 point);
 
   ui::detail::LayoutSync sync_;
@@ -86,6 +87,8 @@ class EventSystem : public Subsystem {
   Ref<GameObject> hit_;
   Vec2 hitPoint_{};
   bool hitValid_ = false;
+  uint64_t hitEpoch_ = 0;
+  size_t hitTests_ = 0;
   float dragThreshold_ = 10;
   int64_t processedFrame_ = -1;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/detail/layout_frame.h"
 
@@ -17,6 +18,20 @@ Canvas* CanvasOn(const GameObject& go) {
     if (c->GetUiRole() == Component::UiRole::Canvas && !c->Destroyed()) return static_cast<Canvas*>(c.get());
   return nullptr;
 }
+
+void UiMark::Take(const World& w) {
+  world = &w;
+  version = w.UiVersion();
+  structure = w.UiStructureVersion();
+  width = Screen::Width();
+  height = Screen::Height();
+}
+
+bool UiMark::SameWorldAndScreen(const World& w) const {
+  return world == &w && width == Screen::Width() && height == Screen::Height();
+}
+
+bool UiMark::SameStructure(const World& w) const { return SameWorldAndScreen(w) && structure == w.UiStructureVersion(); }
 
 Frame ScreenFrame() {
   return {Mat4::Identity(), {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}};
@@ -58,13 +73,18 @@ Frame RootCanvasFrame(const Transform& t) {
   return f;
 }
 
+Rect ChildRect(const Transform& t, const Rect& parentRect) {
+  const RectTransform* rt = t.gameObject().rectTransform();
+  return rt ? RectAroundPivot(SizeIn(*rt, parentRect), rt->Pivot()) : Rect{};
+}
+
 Frame ChildFrame(const Transform& t, const Frame& parent) {
   Frame f;
   if (const RectTransform* rt = t.gameObject().rectTransform()) {
     Vec2 pos = PivotInParent(*rt, parent.rect);
     Mat4 local = Mat4::TRS({pos.x, pos.y, t.LocalPosition().z}, t.LocalRotation(), t.LocalScale());
     f.toScreen = parent.toScreen * local;
-    f.rect = RectAroundPivot(SizeIn(*rt, parent.rect), rt->Pivot());
+    f.rect = ChildRect(t, parent.rect);
   } else {
     f.toScreen = parent.toScreen * Mat4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
     f.rect = {};

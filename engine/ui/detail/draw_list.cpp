@@ -11,7 +11,6 @@
 #include "engine/ui/graphic.h"
 
 namespace engine::ui::detail {
-namespace {
 
 Canvas* LiveCanvasOn(const GameObject& go) {
   for (auto& c : go.Components())
@@ -21,19 +20,24 @@ Canvas* LiveCanvasOn(const GameObject& go) {
 
 bool Drawn(const Component& c) { return c.GetUiRole() == Component::UiRole::Graphic && c.IsAlive() && c.Enabled(); }
 
-// The context `t`'s children are walked in, from the one `t` is walked in. The full walk and
-// the refresh of moved subtrees share it, so that both place a graphic the same way.
-WalkContext Enter(const Transform& t, const WalkContext& parent) {
-  WalkContext ctx = parent;
-  Canvas* canvas = LiveCanvasOn(t.gameObject());
-  bool rootCanvas = canvas && !parent.inCanvas;
-  ctx.frame = rootCanvas ? RootCanvasFrame(t) : ChildFrame(t, parent.frame);
+DrawState EnterCanvas(const DrawState& parent, const Canvas* canvas) {
+  DrawState s = parent;
   if (canvas) {
-    ctx.shown = (parent.inCanvas ? parent.shown : true) && canvas->Enabled();
-    ctx.inCanvas = true;
-    if (rootCanvas || canvas->OverrideSorting()) ctx.sortingOrder = canvas->SortingOrder();
+    s.shown = (parent.inCanvas ? parent.shown : true) && canvas->Enabled();
+    s.inCanvas = true;
+    if (!parent.inCanvas || canvas->OverrideSorting()) s.sortingOrder = canvas->SortingOrder();
   }
-  return ctx;
+  return s;
+}
+
+namespace {
+
+// Hierarchy indices are unique, so this order is total and a plain sort keeps it stable
+// (without the buffer a stable sort allocates).
+void SortDrawn(std::vector<DrawnGraphic>& out) {
+  std::sort(out.begin(), out.end(), [](const DrawnGraphic& a, const DrawnGraphic& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.hierarchyIndex < b.hierarchyIndex;
+  });
 }
 
 // One pass from the roots down: each object's frame is built from its parent's once, and
@@ -42,10 +46,13 @@ void Walk(const Transform& t, const WalkContext& parent, int& index, std::vector
   ++index;
   const GameObject& go = t.gameObject();
   if (!go.ActiveSelf()) return;
-  WalkContext ctx = Enter(t, parent);
-  if (ctx.inCanvas && ctx.shown) {
+  const Canvas* canvas = LiveCanvasOn(go);
+  WalkContext ctx;
+  ctx.frame = canvas && !parent.draw.inCanvas ? RootCanvasFrame(t) : ChildFrame(t, parent.frame);
+  ctx.draw = EnterCanvas(parent.draw, canvas);
+  if (ctx.draw.inCanvas && ctx.draw.shown) {
     for (auto& c : go.Components())
-      if (Drawn(*c)) out.push_back({static_cast<Graphic*>(c.get()), ctx.sortingOrder, index, ctx.frame, BoxOf(ctx.frame)});
+      if (Drawn(*c)) out.push_back({static_cast<Graphic*>(c.get()), ctx.draw.sortingOrder, index, ctx.frame, BoxOf(ctx.frame)});
   }
   const auto& kids = t.Children();
   for (size_t i = 0; i < kids.size(); ++i) Walk(*kids[i], ctx, index, out);
@@ -55,26 +62,17 @@ void WalkScene(const SceneData& scene, const WalkContext& top, int& index, std::
   for (size_t i = 0; i < scene.roots.size(); ++i) Walk(scene.roots[i]->transform(), top, index, out);
 }
 
-WalkContext TopContext() {
-  WalkContext top;
-  top.frame = ScreenFrame();
-  return top;
-}
-
 }  // namespace
 
 void CollectDrawn(World& world, std::vector<DrawnGraphic>& out) {
   out.clear();
-  WalkContext top = TopContext();
+  WalkContext top;
+  top.frame = ScreenFrame();
   int index = 0;
   // Survivors first, then scenes in load order: the same order as World::ForEachObject.
   WalkScene(world.SurvivorScene(), top, index, out);
   world.ForEachLoadedScene([&](SceneData& scene) { WalkScene(scene, top, index, out); });
-  // Hierarchy indices are unique, so this order is total and a plain sort keeps it stable
-  // (without the buffer a stable sort allocates).
-  std::sort(out.begin(), out.end(), [](const DrawnGraphic& a, const DrawnGraphic& b) {
-    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.hierarchyIndex < b.hierarchyIndex;
-  });
+  SortDrawn(out);
 }
 
 ScreenBox BoxOf(const Frame& frame) {
@@ -110,74 +108,46 @@ int TopHitIndex(const std::vector<DrawnGraphic>& drawn, Vec2 screenPoint) {
   return -1;
 }
 
-bool DrawList::Stale(const World& world) const {
-  return world_ != &world || version_ != world.UiVersion() || width_ != Screen::Width() || height_ != Screen::Height();
+bool DrawList::Stale(const World& world) const { return !built_.SameWorldAndScreen(world) || built_.version != world.UiVersion(); }
+
+bool DrawList::CurrentAt(const World& world, uint64_t version) const {
+  return built_.SameStructure(world) && built_.version == version;
 }
 
-void DrawList::Rebuild(World& world) {
-  CollectDrawn(world, drawn_);
-  for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i].graphic->drawSlot_ = i;
-  collected_ = drawn_.size();
-  walked_ = world.ObjectCount();
-}
-
-bool DrawList::RefreshSubtree(const Transform& t, const WalkContext& parent) {
-  ++walked_;
-  const GameObject& go = t.gameObject();
-  if (!go.ActiveSelf()) return true;
-  WalkContext ctx = Enter(t, parent);
-  if (ctx.inCanvas && ctx.shown) {
-    for (auto& c : go.Components()) {
-      if (!Drawn(*c)) continue;
-      const auto* g = static_cast<const Graphic*>(c.get());
-      if (g->drawSlot_ >= drawn_.size() || drawn_[g->drawSlot_].graphic != g) return false;
-      drawn_[g->drawSlot_].Place(ctx.frame);
-      ++collected_;
-    }
-  }
-  const auto& kids = t.Children();
-  for (size_t i = 0; i < kids.size(); ++i)
-    if (!RefreshSubtree(*kids[i], ctx)) return false;
-  return true;
-}
-
-bool DrawList::RefreshBelow(const Transform& t, const WalkContext& parent) {
-  if (t.UiStamp() > version_) return RefreshSubtree(t, parent);
-  ++walked_;
-  if (!t.gameObject().ActiveSelf()) return true;
-  WalkContext ctx = Enter(t, parent);
-  const auto& kids = t.Children();
-  for (size_t i = 0; i < kids.size(); ++i)
-    if (kids[i]->UiSubtreeStamp() > version_ && !RefreshBelow(*kids[i], ctx)) return false;
-  return true;
-}
-
-bool DrawList::Refresh(World& world) {
+void DrawList::BeginCollect() {
+  drawn_.clear();
   collected_ = walked_ = 0;
-  WalkContext top = TopContext();
-  bool ok = true;
-  auto refreshScene = [&](SceneData& scene) {
-    for (size_t i = 0; ok && i < scene.roots.size(); ++i) {
-      const Transform& t = scene.roots[i]->transform();
-      if (t.UiSubtreeStamp() > version_) ok = RefreshBelow(t, top);
-    }
-  };
-  refreshScene(world.SurvivorScene());
-  world.ForEachLoadedScene(refreshScene);
-  return ok;
+}
+
+void DrawList::Collect(Graphic& g, int sortingOrder, int hierarchyIndex, const Frame& f) {
+  drawn_.push_back({&g, sortingOrder, hierarchyIndex, f, BoxOf(f)});
+}
+
+bool DrawList::Place(const Graphic& g, const Frame& f) {
+  if (g.drawSlot_ >= drawn_.size() || drawn_[g.drawSlot_].graphic != &g) return false;
+  DrawnGraphic& d = drawn_[g.drawSlot_];
+  const bool wasOver = d.box.Contains(watch_);
+  d.Place(f);
+  if (wasOver || d.box.Contains(watch_)) ++hitEpoch_;
+  ++collected_;
+  return true;
+}
+
+void DrawList::EndWalk(World& world, bool collected) {
+  if (collected) {
+    SortDrawn(drawn_);
+    for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i].graphic->drawSlot_ = i;
+    collected_ = drawn_.size();
+    walked_ = world.ObjectCount();
+    ++hitEpoch_;
+  }
+  built_.Take(world);
 }
 
 const std::vector<DrawnGraphic>& DrawList::Get(World& world) {
   if (!Stale(world)) return drawn_;
-  // Moves alone keep the set and the order of what is drawn: only placements change.
-  const bool movesOnly = world_ == &world && structure_ == world.UiStructureVersion() && width_ == Screen::Width() &&
-                         height_ == Screen::Height();
-  if (!movesOnly || !Refresh(world)) Rebuild(world);
-  world_ = &world;
-  version_ = world.UiVersion();
-  structure_ = world.UiStructureVersion();
-  width_ = Screen::Width();
-  height_ = Screen::Height();
+  CollectDrawn(world, drawn_);
+  EndWalk(world, true);
   return drawn_;
 }
 

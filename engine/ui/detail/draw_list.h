@@ -1,7 +1,7 @@
 #pragma once
 // Internal: the drawn UI graphics back to front with their screen placements, kept between
-// frames and rebuilt only when the world reports a UI change (World::UiVersion) or the screen
-// size changes. No compatibility promise.
+// frames: the layout sync places moved graphics again and collects the list anew after a change
+// of structure or screen size. No compatibility promise.
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "engine/ui/detail/layout_frame.h"
 
 namespace engine {
+class Canvas;
+class Component;
 class GameObject;
 class Graphic;
 class World;
@@ -39,12 +41,24 @@ struct DrawnGraphic {
   }
 };
 
+/// What drawing takes from the canvases above an object.
+struct DrawState {
+  bool inCanvas = false;  ///< a canvas sits above (or on the object)
+  bool shown = true;      ///< every canvas above is enabled
+  int sortingOrder = 0;   ///< effective order of the nearest canvas
+};
+/// The state an object's graphics and children draw in, given its parent's and its own live
+/// canvas (nullptr: none). A root canvas (none above) or an overriding one sets the order.
+DrawState EnterCanvas(const DrawState& parent, const Canvas* canvas);
+/// The object's first live canvas (what drawing and hit tests go by), or nullptr.
+Canvas* LiveCanvasOn(const GameObject& go);
+/// True for a live, enabled graphic: drawn when its object is active under shown canvases.
+bool Drawn(const Component& c);
+
 /// What a walk down the hierarchy carries from a parent to its children.
 struct WalkContext {
-  Frame frame;             ///< the parent's placement
-  bool inCanvas = false;   ///< a canvas sits above
-  bool shown = true;       ///< every canvas above is enabled
-  int sortingOrder = 0;    ///< effective order of the nearest canvas above
+  Frame frame;      ///< the parent's placement
+  DrawState draw;
 };
 
 /// Appends every drawn graphic of the world to `out` (cleared first), back to front: active and
@@ -56,32 +70,48 @@ int TopHitIndex(const std::vector<DrawnGraphic>& drawn, Vec2 screenPoint);
 
 class DrawList {
  public:
-  /// The current list (the graphics are valid until the world's next UI change). After a change
-  /// of UI structure or of the screen size the whole list is collected again; after moves only
-  /// (World::UiStructureVersion unchanged) only the placements of the graphics in the stamped
-  /// subtrees are computed again, in place.
+  /// The current list (the graphics are valid until the world's next UI change). A layout sync
+  /// given this list keeps it current (see LayoutSync); when it is stale all the same, it is
+  /// collected again here with a full walk.
   const std::vector<DrawnGraphic>& Get(World& world);
-  /// True when Get would rebuild or refresh.
+  /// True when Get would collect the list again.
   bool Stale(const World& world) const;
   /// The world's UI version the list was built at.
-  uint64_t BuiltAt() const { return version_; }
-  /// Graphics whose placement the last rebuild or refresh computed (all of them after a rebuild).
+  uint64_t BuiltAt() const { return built_.version; }
+  /// Graphics whose placement the last update computed (all of them after a collection).
   size_t LastCollected() const { return collected_; }
-  /// Transforms the last rebuild or refresh walked.
+  /// Transforms the last update walked.
   size_t LastWalked() const { return walked_; }
 
- private:
-  void Rebuild(World& world);
-  // False when a graphic in a stamped subtree is not in the list (the caller rebuilds).
-  bool Refresh(World& world);
-  bool RefreshBelow(const Transform& t, const WalkContext& parent);
-  bool RefreshSubtree(const Transform& t, const WalkContext& parent);
+  /// Names the screen point whose top hit the caller keeps (see HitEpoch).
+  void Watch(Vec2 point) { watch_ = point; }
+  /// Grows whenever a hit test at the watched point may answer otherwise: the list was collected
+  /// anew, or a graphic was placed again with its box over the point before or after.
+  uint64_t HitEpoch() const { return hitEpoch_; }
 
+  // ---- Kept in step by a layout walk (LayoutSync) ----
+  /// True when the list is current for `world`, its UI structure and the screen size at UI
+  /// version `version`: a walk of what was stamped after it brings it up to date.
+  bool CurrentAt(const World& world, uint64_t version) const;
+  /// Starts collecting the list anew (Collect each drawn graphic, then EndWalk).
+  void BeginCollect();
+  void Collect(Graphic& g, int sortingOrder, int hierarchyIndex, const Frame& f);
+  /// Starts placing moved graphics again (Place each, then EndWalk).
+  void BeginRefresh() { collected_ = walked_ = 0; }
+  /// Places a graphic of the list again; false when it is not in the list.
+  bool Place(const Graphic& g, const Frame& f);
+  void CountWalked() { ++walked_; }
+  /// Ends a collection or refresh: the list is current for the world as it is now.
+  void EndWalk(World& world, bool collected);
+  /// Makes the list stale, so that Get collects it anew.
+  void Invalidate() { built_ = {}; }
+
+ private:
   std::vector<DrawnGraphic> drawn_;
-  const World* world_ = nullptr;
-  uint64_t version_ = 0, structure_ = 0;
-  int width_ = -1, height_ = -1;
+  UiMark built_;
   size_t collected_ = 0, walked_ = 0;
+  Vec2 watch_{};
+  uint64_t hitEpoch_ = 0;
 };
 
 }  // namespace engine::ui::detail

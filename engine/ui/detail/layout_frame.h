@@ -4,8 +4,11 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 
+#include <cstdint>
+
 namespace engine {
 class Canvas;
+class World;
 }  // namespace engine
 
 namespace engine::ui::detail {
@@ -15,6 +18,20 @@ namespace engine::ui::detail {
 struct Frame {
   Mat4 toScreen;
   Rect rect;
+};
+
+/// What a kept UI result was computed against: a world at some UI version and UI structure,
+/// and the screen size.
+struct UiMark {
+  const World* world = nullptr;  ///< nullptr: nothing taken (matches no world)
+  uint64_t version = 0, structure = 0;
+  int width = -1, height = -1;
+  /// Takes `w` and the screen as they are now.
+  void Take(const World& w);
+  /// True for the same world and screen size (whatever its versions).
+  bool SameWorldAndScreen(const World& w) const;
+  /// SameWorldAndScreen, and the same UI structure.
+  bool SameStructure(const World& w) const;
 };
 
 /// The object's first canvas that is not destroyed (what GetComponent<Canvas> finds), found by
@@ -27,6 +44,8 @@ Frame ScreenFrame();
 Frame ComputeFrame(const Transform& t);
 /// The frame of `t` laid out in `parent` (what ComputeFrame does one level at a time).
 Frame ChildFrame(const Transform& t, const Frame& parent);
+/// The rectangle of ChildFrame alone: it reads the parent's rectangle only.
+Rect ChildRect(const Transform& t, const Rect& parentRect);
 /// The frame of a root canvas: the screen in canvas units.
 Frame RootCanvasFrame(const Transform& t);
 /// The frame of the space `t` is laid out in: its parent's, or the screen's for a root canvas

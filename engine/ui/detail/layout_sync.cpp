@@ -1,81 +1,235 @@
 #include "engine/ui/detail/layout_sync.h"
 
-#include <vector>
+#include <limits>
+#include <new>
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/detail/layout_frame.h"
+#include "engine/ui/detail/draw_list.h"
+#include "engine/ui/graphic.h"
 
 namespace engine::ui::detail {
 
-void LayoutSync::SyncAll(World& world) {
-  // One pass from the roots down, carrying each parent's frame, so that syncing costs one frame
-  // computation per object rather than one per ancestor.
-  laidOut_ = 0;
-  Frame screen = ScreenFrame();
-  auto visitScene = [&](SceneData& scene) {
-    for (size_t i = 0; i < scene.roots.size(); ++i) Visit(scene.roots[i]->transform(), screen, false);
+// One walk's settings and counters.
+struct LayoutSync::Pass {
+  DrawList* list = nullptr;  // kept in step by this walk, or nullptr
+  bool full = false;         // every transform is walked, and the list collected anew
+  bool skipUnchanged = false;  // elements the last sync left in place may be passed over
+  uint64_t since = 0;        // the UI version of the last sync
+  int drawIndex = 0;         // a collection's count of drawing objects, in hierarchy order
+  bool listBroken = false;   // the list met what it cannot place: it is left stale
+};
+
+// One transform on the way down. Its frame is computed at its first use, from its parent's
+// (which is then computed too): both read only rect data settled before the walk goes below.
+struct LayoutSync::Node {
+  Node() {}  // the frame is written at its first use, not before
+  Node* up = nullptr;  // nullptr: the screen
+  const Transform* t = nullptr;
+  bool rootCanvas = false;  // a canvas with none above
+  bool inCanvas = false;    // a canvas on it or above
+  bool drawWalk = false;    // the list is kept and this object's graphics may be drawn
+  DrawState draw;
+  bool ready = false;
+  bool rectReady = false;
+  bool seenLooked = false;
+  Seen* seen = nullptr;  // its layout record, once looked up (rect transforms only)
+  uint64_t gen = 0;      // the generation of its frame, once ready
+  union {
+    Frame frame;
   };
-  world.ForEachLoadedScene(visitScene);
-  visitScene(world.SurvivorScene());
-  Finish(world);
-}
-
-void LayoutSync::Finish(World& world) {
-  // What the sync itself wrote counts as synced.
-  syncedWorld_ = &world;
-  syncedVersion_ = world.UiVersion();
-  syncedStructure_ = world.UiStructureVersion();
-  syncedWidth_ = Screen::Width();
-  syncedHeight_ = Screen::Height();
-}
-
-void LayoutSync::SyncIfChanged(World& world) {
-  const bool sameWorld = syncedWorld_ == &world && syncedWidth_ == Screen::Width() && syncedHeight_ == Screen::Height();
-  if (sameWorld && syncedVersion_ == world.UiVersion()) return;
-  if (!sameWorld || syncedStructure_ != world.UiStructureVersion()) {
-    SyncAll(world);
-    return;
+  Rect rect;  // the frame's rectangle, which layout reads without the rest
+  void SetFrame(const Frame& f, uint64_t g) {
+    new (&frame) Frame(f);
+    gen = g;
+    ready = true;
+    rect = f.rect;
+    rectReady = true;
   }
-  // Only values moved: the subtrees stamped since the last sync are the only ones whose layout
-  // can differ (an element's layout reads its own data and its ancestors' frames).
-  laidOut_ = 0;
-  Frame screen = ScreenFrame();
-  auto descendScene = [&](SceneData& scene) {
-    for (size_t i = 0; i < scene.roots.size(); ++i) {
-      Transform& t = scene.roots[i]->transform();
-      if (t.UiSubtreeStamp() > syncedVersion_) Descend(t, screen, false);
+};
+
+const Frame& LayoutSync::RootCanvasFrameOf(const Transform& t, uint64_t* gen) {
+  const World& world = t.gameObject().world();
+  if (!canvasFramesFor_.SameStructure(world)) {
+    canvasFrames_.clear();
+    canvasFramesFor_.Take(world);
+  }
+  for (CanvasFrame& c : canvasFrames_) {
+    if (c.t != &t || c.id != t.InstanceId()) continue;
+    // Its pivot is the one input kept on the transform (the rest is structure and screen size).
+    if (c.stamp != t.UiStamp()) {
+      c.frame = RootCanvasFrame(t);
+      c.stamp = t.UiStamp();
+      c.gen = ++lastGen_;
     }
-  };
-  world.ForEachLoadedScene(descendScene);
-  descendScene(world.SurvivorScene());
-  Finish(world);
+    *gen = c.gen;
+    return c.frame;
+  }
+  canvasFrames_.push_back({&t, t.InstanceId(), t.UiStamp(), ++lastGen_, RootCanvasFrame(t)});
+  *gen = canvasFrames_.back().gen;
+  return canvasFrames_.back().frame;
 }
 
-void LayoutSync::Descend(Transform& t, const Frame& parent, bool inCanvas) {
-  if (t.UiStamp() > syncedVersion_) {
-    Visit(t, parent, inCanvas);
-    return;
+const Frame& LayoutSync::FrameOf(Node& n) {
+  if (n.ready) return n.frame;
+  if (n.rootCanvas) {
+    uint64_t gen = 0;
+    const Frame& f = RootCanvasFrameOf(*n.t, &gen);
+    n.SetFrame(f, gen);
+    return n.frame;
   }
-  bool rootCanvas = !inCanvas && CanvasOn(t.gameObject()) != nullptr;
-  Frame own = rootCanvas ? RootCanvasFrame(t) : ChildFrame(t, parent);
+  const Frame& parent = FrameOf(*n.up);
+  if (!n.seenLooked) {
+    n.seenLooked = true;
+    if (n.t->IsRect()) {
+      auto it = seen_.find(n.t);
+      if (it != seen_.end()) n.seen = &it->second;
+    }
+  }
+  Seen* kept = n.seen;
+  // Kept from an earlier walk: still its frame while the element did not change since and the
+  // parent frame is the one it was computed from.
+  if (kept && kept->frameAt != 0 && n.t->UiStamp() <= kept->frameAt && kept->parentGen == n.up->gen) {
+    n.SetFrame(kept->frame, kept->frameGen);
+    return n.frame;
+  }
+  n.SetFrame(ChildFrame(*n.t, parent), ++lastGen_);
+  if (kept) {
+    kept->frame = n.frame;
+    kept->frameAt = n.t->gameObject().world().UiVersion();
+    kept->frameGen = n.gen;
+    kept->parentGen = n.up->gen;
+  }
+  return n.frame;
+}
+
+const Rect& LayoutSync::RectOf(Node& n) {
+  if (n.rectReady) return n.rect;
+  if (n.rootCanvas) return FrameOf(n).rect;
+  n.rect = ChildRect(*n.t, RectOf(*n.up));
+  n.rectReady = true;
+  return n.rect;
+}
+
+void LayoutSync::SyncIfChanged(World& world, DrawList* list) {
+  const bool sameWorld = synced_.SameWorldAndScreen(world);
+  if (sameWorld && synced_.version == world.UiVersion()) return;
+  Run(world, list, !synced_.SameStructure(world), sameWorld);
+}
+
+void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
+  Pass p;
+  p.full = full;
+  p.skipUnchanged = sameWorld;
+  p.since = synced_.version;
+  // Moves alone keep the set and the order of what is drawn: a list current at the last sync
+  // only needs the moved graphics placed again.
+  if (list && (full || list->CurrentAt(world, synced_.version))) {
+    p.list = list;
+    if (full) list->BeginCollect();
+    else list->BeginRefresh();
+  } else if (list) {
+    list->Invalidate();
+  }
+  laidOut_ = 0;
+  if (!screenFor_.SameWorldAndScreen(world)) {
+    screenFor_.Take(world);
+    screenGen_ = ++lastGen_;
+  }
+  Node screen;
+  screen.SetFrame(ScreenFrame(), screenGen_);
+  screen.drawWalk = p.list != nullptr;
+  // Survivors first, then scenes in load order: the order the draw list counts its indices in.
+  // One pass from the roots down carries each parent's frame, so that the walk costs one frame
+  // computation per object rather than one per ancestor.
+  if (full) {
+    // Every root; those with no UI anywhere below are left out of the walks of moves: nothing
+    // there is laid out or drawn, and giving them UI is a change of structure.
+    uiRoots_.clear();
+    auto walkScene = [&](SceneData& scene) {
+      for (size_t i = 0; i < scene.roots.size(); ++i) {
+        Transform& t = scene.roots[i]->transform();
+        if (Walk(p, t, screen, true)) uiRoots_.emplace_back(&t);
+      }
+    };
+    walkScene(world.SurvivorScene());
+    world.ForEachLoadedScene(walkScene);
+  } else {
+    for (const Ref<Transform>& root : uiRoots_) {
+      Transform* t = root.Get();
+      if (!t || t->UiSubtreeStamp() <= p.since) continue;
+      const SceneData* scene = t->gameObject().Scene();
+      if (t->Parent() || !scene || scene->unloading) continue;  // no longer a root of a loaded scene
+      Walk(p, *t, screen, false);
+    }
+  }
+  if (p.list) {
+    if (p.listBroken) p.list->Invalidate();
+    else p.list->EndWalk(world, full);
+  }
+  synced_.Take(world);  // what the sync itself wrote counts as synced
+}
+
+bool LayoutSync::Walk(Pass& p, Transform& t, Node& up, bool whole) {
+  if (!whole && t.UiStamp() > p.since) whole = true;
+  GameObject& go = t.gameObject();
+  RectTransform* rt = go.rectTransform();
+  // One look at the components: the canvas layout goes by (the first not destroyed), the one
+  // drawing goes by (the first alive; they part only while a canvas is being destroyed), and
+  // whether anything here is UI at all.
+  const Canvas* canvas = nullptr;
+  const Canvas* live = nullptr;
+  bool ui = rt != nullptr, graphics = false;
+  for (auto& c : go.Components()) {
+    const Component::UiRole role = c->GetUiRole();
+    if (role == Component::UiRole::None) continue;
+    ui = true;
+    if (role == Component::UiRole::Canvas) {
+      if (!canvas && !c->Destroyed()) canvas = static_cast<const Canvas*>(c.get());
+      if (!live && c->IsAlive()) live = static_cast<const Canvas*>(c.get());
+    } else {
+      graphics = true;
+    }
+  }
+  Node n;
+  n.up = &up;
+  n.t = &t;
+  n.rootCanvas = canvas && !up.inCanvas;
+  n.inCanvas = up.inCanvas || canvas;
+  if (whole && rt) Sync(p, *rt, n);
+
+  // Drawing skips inactive branches whole (the layout does not: they may be shown later).
+  if (up.drawWalk && !p.listBroken) {
+    // Only the order of the indices counts: objects that draw nothing need none.
+    if (p.full) p.drawIndex += graphics;
+    else p.list->CountWalked();
+    if (go.ActiveSelf()) {
+      // A canvas in its destruction is gone for drawing but not yet for layout: the two walks
+      // part, and the list is left for its own walk.
+      if (live != canvas) p.listBroken = true;
+      n.drawWalk = !p.listBroken;
+      n.draw = live ? EnterCanvas(up.draw, live) : up.draw;
+      if (whole && graphics && n.drawWalk && n.draw.inCanvas && n.draw.shown) {
+        for (auto& c : go.Components()) {
+          if (!Drawn(*c)) continue;
+          auto& g = static_cast<Graphic&>(*c);
+          if (p.full) p.list->Collect(g, n.draw.sortingOrder, p.drawIndex, FrameOf(n));
+          else if (!p.list->Place(g, FrameOf(n))) p.listBroken = true;
+        }
+      }
+    }
+  }
   const auto& kids = t.Children();
   for (size_t i = 0; i < kids.size(); ++i)
-    if (kids[i]->UiSubtreeStamp() > syncedVersion_) Descend(*kids[i], own, inCanvas || rootCanvas);
+    if (whole || kids[i]->UiSubtreeStamp() > p.since) ui = Walk(p, *kids[i], n, whole) || ui;
+  return ui;
 }
 
-void LayoutSync::Visit(Transform& t, const Frame& parent, bool inCanvas) {
-  bool rootCanvas = !inCanvas && CanvasOn(t.gameObject()) != nullptr;
-  if (RectTransform* rt = t.gameObject().rectTransform()) Sync(*rt, rootCanvas ? ScreenFrame() : parent);
-  Frame own = rootCanvas ? RootCanvasFrame(t) : ChildFrame(t, parent);
-  const auto& kids = t.Children();
-  for (size_t i = 0; i < kids.size(); ++i) Visit(*kids[i], own, inCanvas || rootCanvas);
-}
-
-void LayoutSync::Sync(RectTransform& rt, const Frame& parent) {
-  ++laidOut_;
-  if (IsRootCanvasObject(rt)) {
+void LayoutSync::Sync(Pass& p, RectTransform& rt, Node& own) {
+  if (own.rootCanvas) {
+    ++laidOut_;
     // A root canvas covers the screen: its placement is the layout's, whatever was set.
     if (rt.Parent()) return;  // placed under a plain object: left as authored
     float s = CanvasOn(rt.gameObject())->ScaleFactor();
@@ -85,15 +239,28 @@ void LayoutSync::Sync(RectTransform& rt, const Frame& parent) {
     if (!(rt.LocalPosition() == pos)) rt.SetLocalPosition(pos);
     if (!(rt.LocalScale() == Vec3{s, s, s})) rt.SetLocalScale({s, s, s});
     if (!(rt.LocalRotation() == Quat::Identity())) rt.SetLocalRotation(Quat::Identity());
-    seen_[&rt] = {rt.LocalPosition(), rt.AnchoredPosition()};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Seen& seen = seen_[&rt];
+    seen.local = rt.LocalPosition();
+    seen.anchored = rt.AnchoredPosition();
+    seen.parentRect = {nan, nan, nan, nan};
+    own.seen = &seen;
+    own.seenLooked = true;
     return;
   }
-  Vec2 reference = ReferenceInParent(rt, parent.rect);
+  const Rect& parentRect = RectOf(*own.up);
+  auto it = seen_.find(&rt);
+  own.seenLooked = true;
+  own.seen = it != seen_.end() ? &it->second : nullptr;
+  // Unchanged since the last sync and laid out in the same rectangle: the sync would put it
+  // exactly where it is.
+  if (p.skipUnchanged && it != seen_.end() && rt.UiStamp() <= p.since && it->second.parentRect == parentRect) return;
+  ++laidOut_;
+  Vec2 reference = ReferenceInParent(rt, parentRect);
   Vec3 local = rt.LocalPosition();
   Vec2 anchored = rt.AnchoredPosition();
 
   bool movedByTransform;
-  auto it = seen_.find(&rt);
   if (it != seen_.end()) {
     movedByTransform = anchored == it->second.anchored && !(local == it->second.local);
   } else {
@@ -106,7 +273,10 @@ void LayoutSync::Sync(RectTransform& rt, const Frame& parent) {
   }
   Vec2 laidOut = reference + anchored;
   if (!(Vec2(local) == laidOut)) rt.SetLocalPosition({laidOut.x, laidOut.y, local.z});
-  seen_[&rt] = {rt.LocalPosition(), rt.AnchoredPosition()};
+  if (!own.seen) own.seen = &seen_[&rt];
+  own.seen->local = rt.LocalPosition();
+  own.seen->anchored = rt.AnchoredPosition();
+  own.seen->parentRect = parentRect;
 }
 
 }  // namespace engine::ui::detail

@@ -1,6 +1,7 @@
 // UI work after a change stays inside the subtree that changed: the layout sync lays out only the
-// moved elements and their descendants, the kept draw list places only their graphics again, and
-// what both keep always equals what a full pass from scratch computes.
+// changed elements and the children whose parent rectangle changed, the kept draw list places
+// only the changed subtrees' graphics again, and what both keep always equals what a full pass
+// from scratch computes.
 
 #include <gtest/gtest.h>
 
@@ -89,14 +90,15 @@ TEST_F(SubtreeUpdateTest, AChangeInOneGroupLaysOutAndPlacesOnlyThatGroup) {
   struct Case {
     const char* name;
     std::function<void(GameObject&)> change;
-    size_t laidOut;  // the group and its three descendants (two leaves and the label)
+    size_t laidOut;  // the group, and its two leaves when its rectangle changed (the label's
+                     // parent, a leaf, keeps its own)
   };
   const std::vector<Case> cases = {
-      {"scale", [](GameObject& g) { g.transform().SetLocalScale({1.5f, 0.5f, 1}); }, 4},
-      {"anchored position", [](GameObject& g) { g.rectTransform()->SetAnchoredPosition({30, -700}); }, 4},
-      {"size", [](GameObject& g) { g.rectTransform()->SetSizeDelta({500, 260}); }, 4},
-      {"rotation", [](GameObject& g) { g.transform().SetLocalEulerAngles({0, 0, 30}); }, 4},
-      {"local position", [](GameObject& g) { g.transform().SetLocalPosition({-40, 120, 0}); }, 4},
+      {"scale", [](GameObject& g) { g.transform().SetLocalScale({1.5f, 0.5f, 1}); }, 1},
+      {"anchored position", [](GameObject& g) { g.rectTransform()->SetAnchoredPosition({30, -700}); }, 1},
+      {"size", [](GameObject& g) { g.rectTransform()->SetSizeDelta({500, 260}); }, 3},
+      {"rotation", [](GameObject& g) { g.transform().SetLocalEulerAngles({0, 0, 30}); }, 1},
+      {"local position", [](GameObject& g) { g.transform().SetLocalPosition({-40, 120, 0}); }, 1},
   };
   for (const auto& c : cases) {
     GameObject& group = *groupsA_[2];
@@ -155,7 +157,7 @@ TEST_F(SubtreeUpdateTest, ChangesInBothPanelsInOneFrameAreAllApplied) {
   groupsB_[1]->transform().Children()[1]->gameObject().rectTransform()->SetSizeDelta({10, 10});
   Step();
   auto work = events_.LastUiWork();
-  EXPECT_EQ(work.laidOut, 3u + 3u + 1u);
+  EXPECT_EQ(work.laidOut, 3u);  // each changed element once; no parent rectangle changed
   ExpectTransformsLaidOut("two panels");
   ExpectListMatchesFreshWalk("two panels");
 }
@@ -181,6 +183,9 @@ TEST_F(SubtreeUpdateTest, ReparentingAndActivationRebuildAndStayCorrect) {
        }},
       {"group drawn first", [&] { groupsB_[4]->transform().SetAsFirstSibling(); }},
       {"image disabled", [&] { groupsB_[2]->GetComponent<engine::Image>()->SetEnabled(false); }},
+      {"canvas scaled for another reference",
+       [&] { canvas_->gameObject().GetComponent<engine::CanvasScaler>()->SetReferenceResolution({900, 2100}); }},
+      {"canvas following the height", [&] { canvas_->gameObject().GetComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(1); }},
   };
   for (const auto& c : cases) {
     const uint64_t structure = World().UiStructureVersion();
@@ -201,6 +206,108 @@ TEST_F(SubtreeUpdateTest, ReparentingAndActivationRebuildAndStayCorrect) {
   Step();
   ASSERT_NE(Entry(*groupsA_[5]), nullptr);
   ExpectListMatchesFreshWalk("shown after a hidden move");
+}
+
+TEST_F(SubtreeUpdateTest, AParentsNewSizeReachesEveryStretchedLevelBelowIt) {
+  // group → stretched child → stretched grandchild → fixed-size leaf: a size change of the group
+  // changes the rectangle every level below is laid out in.
+  GameObject& group = *groupsB_[1];
+  auto stretched = [&](const std::string& name, engine::Transform* parent) {
+    GameObject* go = MakeElement(name, parent, {12, -8}, {-40, -30});
+    go->rectTransform()->SetAnchorMin({0, 0});
+    go->rectTransform()->SetAnchorMax({1, 1});
+    go->rectTransform()->SetPivot({0.25f, 0.75f});
+    go->AddComponent<engine::Image>();
+    return go;
+  };
+  GameObject* child = stretched("child", &group.transform());
+  GameObject* grandchild = stretched("grandchild", &child->transform());
+  GameObject* leaf = MakeElement("leaf", &grandchild->transform(), {5, 5}, {20, 20});
+  leaf->rectTransform()->SetAnchorMin({1, 1});
+  leaf->rectTransform()->SetAnchorMax({1, 1});
+  leaf->AddComponent<engine::Image>();
+  Step();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    size_t laidOut;
+  };
+  const std::vector<Case> cases = {
+      {"group resized", [&] { group.rectTransform()->SetSizeDelta({340, 280}); }, 1 + 2 + 3},  // its two leaves too
+      {"group moved", [&] { group.rectTransform()->SetAnchoredPosition({-30, 250}); }, 1},
+      {"group scaled", [&] { group.transform().SetLocalScale({0.5f, 1.5f, 1}); }, 1},
+      // Its rectangle is relative to its pivot: the grandchild's reference point moves with it.
+      {"child's pivot moved", [&] { child->rectTransform()->SetPivot({0.5f, 0.5f}); }, 2},
+      {"child's anchors narrowed", [&] { child->rectTransform()->SetAnchorMax({0.5f, 1}); }, 3},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    Step();
+    EXPECT_EQ(events_.LastUiWork().laidOut, c.laidOut) << c.name;
+    ExpectTransformsLaidOut(c.name);
+    ExpectListMatchesFreshWalk(c.name);
+  }
+}
+
+TEST_F(SubtreeUpdateTest, ACanvasUnderAPlainObjectFollowsItsScaler) {
+  // Its placement is left as authored, so a new scale factor reaches its frame alone.
+  GameObject* holder = World().CreateObject("holder", nullptr, false);
+  engine::Canvas* inner = MakeCanvas("inner", 5);
+  inner->transform().SetParent(&holder->transform(), false);
+  MakeElement("badge", &inner->transform(), {100, 200}, {50, 50})->AddComponent<engine::Image>();
+  Step();
+  auto* scaler = inner->gameObject().GetComponent<engine::CanvasScaler>();
+  scaler->SetReferenceResolution({600, 1200});
+  Step();
+  ExpectListMatchesFreshWalk("reference changed");
+  scaler->SetScaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+  scaler->SetConstantScaleFactor(3);
+  Step();
+  ExpectListMatchesFreshWalk("constant factor");
+}
+
+TEST_F(SubtreeUpdateTest, TheHoverIsTestedAgainOnlyWhenSomethingUnderThePointerMoves) {
+  GameObject* target = MakeElement("target", &canvas_->transform(), {0, 0}, {200, 200});
+  target->AddComponent<engine::Image>();
+  GameObject* cover = MakeElement("cover", &canvas_->transform(), {0, 900}, {100, 100});  // drawn over target
+  cover->AddComponent<engine::Image>();
+  const Vec2 centre{ui_test::kScreenW / 2.0f, ui_test::kScreenH / 2.0f};
+  Move(centre.x, centre.y);
+  Step();
+  ASSERT_EQ(events_.HoveredObject(), target);
+
+  // Moves away from the pointer, every frame: the hover stays and is not tested again.
+  const size_t tests = events_.LastUiWork().hitTests;
+  for (int i = 0; i < 5; ++i) {
+    groupsA_[0]->rectTransform()->SetAnchoredPosition({0, -650.f + 10 * i});
+    groupsB_[3]->transform().SetLocalScale({1 + 0.1f * i, 1, 1});
+    Step();
+    EXPECT_EQ(events_.HoveredObject(), target);
+  }
+  EXPECT_EQ(events_.LastUiWork().hitTests, tests);
+
+  GameObject* panelB = &groupsB_[0]->transform().Parent()->gameObject();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const GameObject* hovered;
+  };
+  const std::vector<Case> cases = {
+      {"cover slid over the pointer", [&] { cover->rectTransform()->SetAnchoredPosition({20, -10}); }, cover},
+      {"cover shrunk to nothing", [&] { cover->transform().SetLocalScale({0, 0, 1}); }, target},
+      {"cover grown back", [&] { cover->transform().SetLocalScale({1, 1, 1}); }, cover},
+      {"cover moved off by its Transform", [&] { cover->transform().SetLocalPosition({0, 700, 0}); }, target},
+      {"target turned away", [&] { target->transform().SetLocalEulerAngles({0, 90, 0}); }, nullptr},
+      {"target turned back", [&] { target->transform().SetLocalEulerAngles({0, 0, 0}); }, target},
+      {"a panel slid under the pointer, below the target", [&] { panelB->rectTransform()->SetAnchoredPosition({0, 0}); }, target},
+      {"target moved away", [&] { target->rectTransform()->SetAnchoredPosition({0, 1000}); }, panelB},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    Step();
+    EXPECT_EQ(events_.HoveredObject(), c.hovered) << c.name;
+  }
 }
 
 TEST_F(SubtreeUpdateTest, AMovedButtonIsHitAtItsNewPlace) {
