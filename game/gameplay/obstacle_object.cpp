@@ -1,6 +1,10 @@
 #include "game/gameplay/obstacle_object.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
@@ -21,8 +25,47 @@ void ObstacleObject::Fields(engine::FieldArchive& a) {
   a("obstacleBody", obstacleBody);
 }
 
+bool ObstacleObject::InView() {
+  const engine::Vec3 position = transform().Position();
+  if (obstacleObjectType != ObstacleObjectType::Static) return UsefulFunctions::IsPositionInsideCamera(position);
+  // Everything the projection reads: the camera, its world placement (its transform and those
+  // above it), its settings and the screen size.
+  engine::Camera* cam = UsefulFunctions::MainCamera();
+  ViewAnswer now;
+  now.position = position;
+  if (cam) {
+    now.chainLength = 0;
+    for (const engine::Transform* t = &cam->transform(); t; t = t->Parent()) {
+      if (now.chainLength == ViewAnswer::kChain) {
+        now.chainLength = -1;
+        break;
+      }
+      now.chainIds[now.chainLength] = t->InstanceId();
+      now.chainVersions[now.chainLength++] = t->Version();
+    }
+    now.orthographic = cam->Orthographic();
+    now.fieldOfView = cam->FieldOfView();
+    now.orthographicSize = cam->OrthographicSize();
+    now.viewport = cam->ViewportRect();
+  }
+  now.screenWidth = engine::Screen::Width();
+  now.screenHeight = engine::Screen::Height();
+  const bool same = view_.chainLength >= 0 && now.chainLength == view_.chainLength && viewCamera_.Get() == cam &&
+                    now.position == view_.position && now.orthographic == view_.orthographic &&
+                    now.fieldOfView == view_.fieldOfView && now.orthographicSize == view_.orthographicSize &&
+                    now.viewport == view_.viewport && now.screenWidth == view_.screenWidth &&
+                    now.screenHeight == view_.screenHeight &&
+                    std::equal(now.chainIds, now.chainIds + now.chainLength, view_.chainIds) &&
+                    std::equal(now.chainVersions, now.chainVersions + now.chainLength, view_.chainVersions);
+  if (same) return view_.inside;
+  now.inside = UsefulFunctions::IsPositionInsideCamera(position, cam);
+  view_ = now;
+  viewCamera_ = cam;
+  return now.inside;
+}
+
 void ObstacleObject::Update() {
-  if (!UsefulFunctions::IsPositionInsideCamera(transform().Position())) {
+  if (!InView()) {
     gameObject().SetActive(false);
     return;
   }

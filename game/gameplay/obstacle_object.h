@@ -7,11 +7,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_archive.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
 #include "game/gameplay/sound_guard.h"
 
-namespace engine { class Rigidbody; }
+namespace engine { class Camera; class Rigidbody; }
 namespace Main::Scripts::GamePlay::Object { class PlayableObject; }
 
 namespace Main::Scripts::GamePlay::Obstacle {
@@ -44,6 +45,24 @@ class ObstacleObject : public engine::Component, public SoundGuard {
 
  protected:
   void Update() override;
+
+ private:
+  // Whether the obstacle is in the main camera's view. A static obstacle keeps the last answer
+  // while it, the camera (its placement and its projection) and the screen stay as they were.
+  bool InView();
+  struct ViewAnswer {
+    static constexpr int kChain = 4;  // camera transforms kept: the camera and its parents
+    engine::Vec3 position;
+    uint64_t chainIds[kChain] = {}, chainVersions[kChain] = {};
+    int chainLength = -1;  // -1: nothing kept (or a chain too deep to keep)
+    bool orthographic = false;
+    float fieldOfView = 0, orthographicSize = 0;
+    engine::Rect viewport;
+    int screenWidth = 0, screenHeight = 0;
+    bool inside = false;
+  };
+  ViewAnswer view_;
+  engine::Ref<engine::Camera> viewCamera_;  // the camera of view_
 };
 
 }  // namespace Main::Scripts::GamePlay::Obstacle

@@ -1,9 +1,11 @@
 // A piece on a real board, played through the input source: the board direction of a drag, the
 // three release classes, a slide into another piece, a slide onto a board screw, gold pieces,
-// the combo pop-up, the sound switch, and dynamic obstacles.
+// the combo pop-up, the sound switch, static obstacles leaving the view, and dynamic obstacles.
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/storage/player_prefs.h"
 #include "engine/tween/tweens.h"
@@ -38,6 +40,14 @@ constexpr const char* kPlayground = R"({
     { "id": 2, "color": "Yellow", "cells": [[4, 3]], "screw": [4, 3], "gold": true }
   ],
   "obstacles": [ { "kind": "dynamic", "cell": [0, 5] } ]
+})";
+
+// 5 × 3. Piece 0's way to its hole passes over a stud (a static obstacle).
+constexpr const char* kStud = R"({
+  "size": [5, 3],
+  "holes": [[4, 1]],
+  "pieces": [ { "id": 0, "color": "Red", "cells": [[0, 1], [1, 1]], "screw": [1, 1] } ],
+  "obstacles": [ { "kind": "static", "cell": [3, 1] } ]
 })";
 
 // 5 × 5. Four single-cell pieces, each one cell below a hole.
@@ -200,13 +210,7 @@ TEST_F(LevelTest, WithTheSoundSwitchedOffNoGameSoundPlays) {
 }
 
 TEST_F(LevelTest, AStaticObstacleBumpsOnceAndDoesNotStopTheSlide) {
-  // Piece 0's way to its hole passes over a stud.
-  AddLevel("Stud", R"({
-    "size": [5, 3],
-    "holes": [[4, 1]],
-    "pieces": [ { "id": 0, "color": "Red", "cells": [[0, 1], [1, 1]], "screw": [1, 1] } ],
-    "obstacles": [ { "kind": "static", "cell": [3, 1] } ]
-  })");
+  AddLevel("Stud", kStud);
   Play("Stud", 5, 3);
   auto* pooler = Qarv::Vantle::Utilities::ParticlePooler::Instance();
   ASSERT_NE(pooler, nullptr);
@@ -244,6 +248,43 @@ TEST_F(LevelTest, OneHoleClearsOnePieceAfterAnother) {
     DragPiece(id, moves[id]);
     Run(3);
     EXPECT_TRUE(Piece(id)->screwObjectKillCheck) << "piece " << id;
+  }
+}
+
+TEST_F(LevelTest, AStaticObstacleSwitchesOffWhenTheViewLeavesIt) {
+  // It keeps its last view test while nothing it depends on changed: each change of the camera
+  // or of the screen must still reach it.
+  struct Case {
+    const char* name;
+    std::function<void(engine::Camera&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", nullptr},
+      {"camera moved aside", [](engine::Camera& c) { c.transform().Translate({60, 0, 0}, engine::Space::World); }},
+      {"camera's parent moved",
+       [](engine::Camera& c) { c.transform().Parent()->Translate({0, 0, 80}, engine::Space::World); }},
+      {"camera turned away", [](engine::Camera& c) { c.transform().Rotate({0, 180, 0}, engine::Space::World); }},
+      {"field of view narrowed", [](engine::Camera& c) { c.SetFieldOfView(0.5f); }},
+      {"orthographic and tiny", [](engine::Camera& c) { c.SetOrthographic(true); c.SetOrthographicSize(0.01f); }},
+      {"viewport a sliver", [](engine::Camera& c) { c.SetViewportRect({0, 0, 0.01f, 1}); }},
+      {"screen a sliver", [this](engine::Camera&) { eng->SetScreenSize(4, 2000); }},
+  };
+  AddLevel("Stud", kStud);
+  const int width = eng->ScreenWidth(), height = eng->ScreenHeight();
+  for (const auto& c : cases) {
+    Play("Stud", 5, 3);
+    auto obstacles = engine::FindObjectsOfType<ObstacleObject>();
+    ASSERT_EQ(obstacles.size(), 1u) << c.name;
+    engine::Ref<ObstacleObject> o(obstacles[0]);
+    engine::Camera* cam = engine::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_NE(cam->transform().Parent(), nullptr) << "the level's camera sits under its systems";
+    Steps(5);
+    ASSERT_TRUE(o->gameObject().ActiveSelf()) << c.name << ": in view at the start";
+    if (c.change) c.change(*cam);
+    Steps(2);
+    EXPECT_EQ(o->gameObject().ActiveSelf(), c.change == nullptr) << c.name;
+    eng->SetScreenSize(width, height);
   }
 }
 
