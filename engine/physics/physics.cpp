@@ -46,7 +46,17 @@ std::unique_ptr<physics::detail::WorldImpl> MakeWorld(const PhysicsSettings* set
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings* settings) : impl_(MakeWorld(settings)) {}
+PhysicsWorld::PhysicsWorld(const PhysicsSettings* settings) {
+  // Settings handed over are copied now. The project's are read when the world is first used (at
+  // the first step at the latest), so that installing physics at launch makes no Bullet world
+  // before the first frame.
+  if (settings) impl_ = MakeWorld(settings);
+}
+
+physics::detail::WorldImpl& PhysicsWorld::Impl() const {
+  if (!impl_) impl_ = MakeWorld(nullptr);
+  return *impl_;
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -60,25 +70,29 @@ PhysicsWorld& PhysicsWorld::Ensure(Engine& engine) {
   return engine.AddSubsystem<PhysicsWorld>();
 }
 
-void PhysicsWorld::OnFixedStep(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
-void PhysicsWorld::OnObjectDestroyed(Object& obj) { impl_->Forget(obj); }
-void PhysicsWorld::OnDestructionSettled() { impl_->DeliverHeld(); }
-bool PhysicsWorld::HoldsSettledCallbacks() const { return impl_->HoldsExits(); }
-Vec3 PhysicsWorld::Gravity() const { return impl_->Gravity(); }
-void PhysicsWorld::SetGravity(Vec3 gravity) { impl_->SetGravity(gravity); }
-bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->LayersCollide(a, b); }
-void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) { impl_->SetLayersCollide(a, b, collide); }
-uint32_t PhysicsWorld::LayerCollisionMask(int layer) const { return impl_->LayerMask(layer); }
-bool PhysicsWorld::QueriesHitTriggers() const { return impl_->QueriesHitTriggers(); }
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->SetQueriesHitTriggers(hit); }
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
-int PhysicsWorld::ManifoldCount() const { return impl_->ManifoldCount(); }
-size_t PhysicsWorld::TouchingPairCount() const { return impl_->TouchingPairCount(); }
+void PhysicsWorld::OnFixedStep(float fixedDeltaTime) { Impl().Step(fixedDeltaTime); }
+void PhysicsWorld::OnObjectDestroyed(Object& obj) {
+  if (impl_) impl_->Forget(obj);
+}
+void PhysicsWorld::OnDestructionSettled() {
+  if (impl_) impl_->DeliverHeld();
+}
+bool PhysicsWorld::HoldsSettledCallbacks() const { return impl_ && impl_->HoldsExits(); }
+Vec3 PhysicsWorld::Gravity() const { return Impl().Gravity(); }
+void PhysicsWorld::SetGravity(Vec3 gravity) { Impl().SetGravity(gravity); }
+bool PhysicsWorld::LayersCollide(int a, int b) const { return Impl().LayersCollide(a, b); }
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) { Impl().SetLayersCollide(a, b, collide); }
+uint32_t PhysicsWorld::LayerCollisionMask(int layer) const { return Impl().LayerMask(layer); }
+bool PhysicsWorld::QueriesHitTriggers() const { return Impl().QueriesHitTriggers(); }
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) { Impl().SetQueriesHitTriggers(hit); }
+void PhysicsWorld::SyncTransforms() { Impl().Sync(); }
+int PhysicsWorld::ManifoldCount() const { return Impl().ManifoldCount(); }
+size_t PhysicsWorld::TouchingPairCount() const { return Impl().TouchingPairCount(); }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-  bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? impl_->QueriesHitTriggers()
+  bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? Impl().QueriesHitTriggers()
                                                                     : triggers == QueryTriggerInteraction::Collide;
-  return impl_->Raycast(ray, hit, maxDistance, static_cast<uint32_t>(layerMask), hitTriggers);
+  return Impl().Raycast(ray, hit, maxDistance, static_cast<uint32_t>(layerMask), hitTriggers);
 }
 
 // ---- installation ----

@@ -29,7 +29,8 @@ namespace physics::detail { class WorldImpl; }
 
 class PhysicsWorld : public Subsystem {
  public:
-  /// Uses a copy of `settings`; nullptr reads the asset "PhysicsSettings" (defaults when missing).
+  /// Uses a copy of `settings`; nullptr reads the asset "PhysicsSettings" (defaults when missing)
+  /// when the world is first used, at the first step at the latest.
   explicit PhysicsWorld(const PhysicsSettings* settings = nullptr);
   ~PhysicsWorld() override;
 
@@ -71,11 +72,11 @@ class PhysicsWorld : public Subsystem {
   /// Collider pairs touching after the last step (diagnostics).
   size_t TouchingPairCount() const;
 
-  /// Internal: for colliders and bodies.
-  physics::detail::WorldImpl& Impl() { return *impl_; }
+  /// Internal: for colliders and bodies; makes the Bullet world on first use.
+  physics::detail::WorldImpl& Impl() const;
 
  private:
-  std::unique_ptr<physics::detail::WorldImpl> impl_;
+  mutable std::unique_ptr<physics::detail::WorldImpl> impl_;
 };
 
 }  // namespace engine

@@ -19,6 +19,18 @@ TEST_F(PhysicsTest, SettingsAssetBuildsTheMatrix) {
   EXPECT_TRUE(Logged("[40, 1]")) << "the bad pair is reported";
 }
 
+// Installing physics makes no Bullet world: the first step (or any first use) makes it from the
+// project's settings, reporting their faults then, once.
+TEST_F(PhysicsTest, TheWorldIsMadeFromTheSettingsAtItsFirstUse) {
+  EXPECT_FALSE(Logged("[40, 1]")) << "no world was made by installing physics";
+  eng->Step();
+  EXPECT_TRUE(Logged("[40, 1]")) << "the first step made it";
+  const size_t lines = capture_.lines.size();
+  Steps(3);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+  EXPECT_EQ(capture_.lines.size(), lines) << "made once";
+}
+
 struct LayerCase {
   const char* name;
   int moverLayer;
