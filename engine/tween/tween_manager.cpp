@@ -73,13 +73,22 @@ TweenManager::TweenManager() : serial_(g_nextSerial++) {
   if (!g_manager) g_manager = this;
   active_.reserve(256);
   graveyard_.reserve(256);
+}
+
+void TweenManager::OnFrameBegin() {
+  if (!warmed_) WarmUp();
+}
+
+void TweenManager::WarmUp() {
+  warmed_ = true;
   // Nodes for the objects of a busy level up front: the first tweens of a level allocate nothing.
+  // Tweens made before this (in the start scene) keep theirs: only the warm keys are removed.
   constexpr size_t kWarmTargets = 256;
-  watched_.reserve(kWarmTargets);
+  watched_.reserve(watched_.size() + kWarmTargets);
   std::vector<detail::Liveness> warm(kWarmTargets);
   for (auto& b : warm) watched_.emplace(&b, 0);
-  watched_.clear();
-  Grow();  // the first block now, not at a level's first tween
+  for (auto& b : warm) watched_.erase(&b);
+  if (blocks_.empty()) Grow();  // the first block now, not at a level's first tween
 }
 
 TweenManager::~TweenManager() {

@@ -95,6 +95,9 @@ class TweenManager : public Subsystem {
   size_t PoolSize() const { return blocks_.size() * kBlockSize; }
 
   /// The engine's tweens phase: Update with this frame's scaled and unscaled time.
+  /// The first frame fills the pool (made then rather than when the manager is installed, so
+  /// that a launch does not wait for it before its first frame).
+  void OnFrameBegin() override;
   void OnTweens() override;
   /// Kills every tween whose target or written object is `obj`; their OnKill callbacks are held
   /// back until the destruction sweep is over (OnDestructionSettled).
@@ -130,6 +133,7 @@ class TweenManager : public Subsystem {
   // Lifetime of slots.
   /// Adds a block of free slots.
   void Grow();
+  void WarmUp();
   uint32_t Allocate();
   void Recycle(uint32_t index);
   void Compact();
@@ -184,6 +188,7 @@ class TweenManager : public Subsystem {
   // freed ones (declared first: the map gives its nodes back to it), so a level's new objects
   // reuse the nodes of the last level's.
   std::pmr::unsynchronized_pool_resource watchedNodes_;
+  bool warmed_ = false;
   std::pmr::unordered_map<detail::Liveness*, int> watched_{&watchedNodes_};  // blocks of targets and written objects → live tweens
   uint32_t serial_;
   int updating_ = 0;       // inside Update
