@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/scaling.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -100,17 +101,7 @@ double FrameCost(int units, int frames) {
 void BM_FrameScaling(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   constexpr int kUnits = 100, kFrames = 3000;
-  double one = 0, two = 0, four = 0;
-  for (auto _ : state) {
-    one = FrameCost(kUnits, kFrames);
-    two = FrameCost(2 * kUnits, kFrames);
-    four = FrameCost(4 * kUnits, kFrames);
-  }
-  state.counters["us_1x"] = one;
-  state.counters["us_2x"] = two;
-  state.counters["us_4x"] = four;
-  state.counters["ratio_2x"] = one > 0 ? two / one : 0;
-  state.counters["ratio_4x"] = one > 0 ? four / one : 0;
+  bolt_bench::MeasureScaling(state, "us", kUnits, [](int units) { return FrameCost(units, kFrames); });
   state.SetLabel(std::to_string(kUnits) + " units at 1x; target: ratio_2x <= 2, ratio_4x <= 4");
   engine::Log::SetConsoleEnabled(true);
 }

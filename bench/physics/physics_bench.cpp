@@ -20,6 +20,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/support/scaling.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -84,19 +85,24 @@ class Counter : public Component {
   void OnCollisionExit(const Collision&) override { ++events; }
 };
 
+// An engine on the virtual clock at the physics step's rate, its data in `dir`.
+EngineConfig BenchEngineConfig(const std::filesystem::path& dir) {
+  EngineConfig cfg;
+  cfg.virtualClock = true;
+  cfg.targetFrameRate = 50;
+  cfg.dataDir = dir;
+  cfg.assetsDir = BOLT_ASSETS_DIR;
+  cfg.usePreferences = false;
+  return cfg;
+}
+
 class WrappedScene {
  public:
   WrappedScene() {
     Log::SetConsoleEnabled(false);
     dir_ = std::filesystem::temp_directory_path() / "bolt-physics-bench";
     std::filesystem::create_directories(dir_);
-    EngineConfig cfg;
-    cfg.virtualClock = true;
-    cfg.targetFrameRate = 50;
-    cfg.dataDir = dir_;
-    cfg.assetsDir = BOLT_ASSETS_DIR;
-    cfg.usePreferences = false;
-    engine_ = std::make_unique<Engine>(cfg);
+    engine_ = std::make_unique<Engine>(BenchEngineConfig(dir_));
     world = &physics::Install(*engine_);
     const Layout& l = TheLayout();
     for (const auto& w : l.walls) Make("Wall", w, false);
@@ -300,13 +306,7 @@ double TurnedStepCost(int bodies, int steps) {
   std::filesystem::create_directories(dir);
   double seconds = 0;
   {
-    EngineConfig cfg;
-    cfg.virtualClock = true;
-    cfg.targetFrameRate = 50;
-    cfg.dataDir = dir;
-    cfg.assetsDir = BOLT_ASSETS_DIR;
-    cfg.usePreferences = false;
-    Engine e(cfg);
+    Engine e(BenchEngineConfig(dir));
     PhysicsWorld& world = physics::Install(e);
     std::vector<Transform*> turned;
     for (int i = 0; i < bodies; ++i) {
@@ -337,17 +337,7 @@ double TurnedStepCost(int bodies, int steps) {
 
 void BM_TurnedKinematicScaling(benchmark::State& state) {
   constexpr int kUnits = 100, kSteps = 2000;
-  double one = 0, two = 0, four = 0;
-  for (auto _ : state) {
-    one = TurnedStepCost(kUnits, kSteps);
-    two = TurnedStepCost(2 * kUnits, kSteps);
-    four = TurnedStepCost(4 * kUnits, kSteps);
-  }
-  state.counters["step_us_1x"] = one;
-  state.counters["step_us_2x"] = two;
-  state.counters["step_us_4x"] = four;
-  state.counters["ratio_2x"] = one > 0 ? two / one : 0;
-  state.counters["ratio_4x"] = one > 0 ? four / one : 0;
+  bolt_bench::MeasureScaling(state, "step_us", kUnits, [](int units) { return TurnedStepCost(units, kSteps); });
 }
 BENCHMARK(BM_TurnedKinematicScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
 

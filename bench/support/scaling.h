@@ -1,0 +1,29 @@
+#pragma once
+// Growth with the number of objects: one cost measured at 1x, 2x and 4x the objects, one after
+// another in the same iteration, reported with the two ratios to the 1x cost.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace bolt_bench {
+
+/// Runs `cost(1x)`, `cost(2x)`, `cost(4x)` once per iteration and sets the counters
+/// `<name>_1x`, `<name>_2x`, `<name>_4x`, `ratio_2x` and `ratio_4x` from the last iteration.
+inline void MeasureScaling(benchmark::State& state, const std::string& name, int units,
+                           const std::function<double(int units)>& cost) {
+  double one = 0, two = 0, four = 0;
+  for (auto _ : state) {
+    one = cost(units);
+    two = cost(2 * units);
+    four = cost(4 * units);
+  }
+  state.counters[name + "_1x"] = one;
+  state.counters[name + "_2x"] = two;
+  state.counters[name + "_4x"] = four;
+  state.counters["ratio_2x"] = one > 0 ? two / one : 0;
+  state.counters["ratio_4x"] = one > 0 ? four / one : 0;
+}
+
+}  // namespace bolt_bench
