@@ -20,6 +20,13 @@ bool GameObject::ActiveInHierarchy() const {
   return true;
 }
 
+void GameObject::SetLayer(int layer) {
+  const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  world_->NotePoseChange();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   world_->SetObjectActive(*this, active);

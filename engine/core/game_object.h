@@ -28,7 +28,7 @@ class GameObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Physics/render layer 0..31.
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+  void SetLayer(int layer);
 
   /// The object's own flag.
   bool ActiveSelf() const { return activeSelf_; }

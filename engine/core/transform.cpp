@@ -43,6 +43,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::Touch() {
   ++version_;
+  gameObject_->world().NotePoseChange();
   // A change reaches UI layout when it is on a UI element, above one, or right below one.
   bool ui = false;
   for (const Transform* t = this; t && !ui; t = t->parent_) ui = t->IsRect();

@@ -112,6 +112,11 @@ class World {
   /// dormant hierarchy made live, an object placed as a root (switching objects on and off, and
   /// destroying them, do not count).
   uint64_t PresenceVersion() const { return presenceVersion_; }
+  /// Grows on every change of a transform's values or parent and of an object's layer: where
+  /// things are and which layer they are on (physics compares it to know that nothing moved).
+  uint64_t PoseVersion() const { return poseVersion_; }
+  /// Records such a change (transforms and layers call it).
+  void NotePoseChange() { ++poseVersion_; }
   /// Records that `t`'s placement or content changed in a way UI reads (its values, or a label's
   /// text): stamps `t` and the subtree stamps of its ancestors with the new UiVersion.
   void NoteUiMove(Transform& t);
@@ -226,6 +231,7 @@ class World {
   uint64_t uiStructureVersion_ = 0;
   uint64_t structureVersion_ = 0;
   uint64_t presenceVersion_ = 0;
+  uint64_t poseVersion_ = 0;
   mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
   bool tombstones_ = false;
   bool dormantAllowed_ = false;

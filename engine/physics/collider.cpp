@@ -47,7 +47,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-  if (state_) state_->dirty = true;
+  if (state_) state_->world->ColliderChanged(*state_);
 }
 
 // ---- shapes ----

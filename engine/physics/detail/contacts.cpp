@@ -125,6 +125,8 @@ void WorldImpl::Step(float dt) {
   world_->inStep = false;
   aabbsStale_ = true;
   WriteBack();
+  // Bullet and the transforms agree now: a query before anything else changes need not sync.
+  synced_ = Now();
   // The kept buffers keep their capacity: steady steps allocate nothing.
   std::vector<PendingEvent>& events = events_;
   events.clear();

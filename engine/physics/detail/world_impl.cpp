@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/detail/bullet_math.h"
 
@@ -240,6 +241,7 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::Attach(Collider& c) {
   if (c.state_) return;
+  ++changes_;
   auto s = std::make_unique<ColliderState>();
   s->world = this;
   s->collider = &c;
@@ -260,6 +262,7 @@ void WorldImpl::Attach(Collider& c) {
 void WorldImpl::Detach(Collider& c) {
   ColliderState* s = c.state_;
   if (!s) return;
+  ++changes_;
   EndPairsOf(*s);
   // Bodies resting on it are not tested any more: wake them so that they notice it is gone.
   if (s->shape && s->placed) {
@@ -276,6 +279,7 @@ void WorldImpl::Detach(Collider& c) {
 
 void WorldImpl::Attach(Rigidbody& rb) {
   if (rb.state_) return;
+  ++changes_;
   auto b = std::make_unique<BodyState>();
   b->world = this;
   b->rb = &rb;
@@ -301,6 +305,7 @@ void WorldImpl::Attach(Rigidbody& rb) {
 void WorldImpl::Detach(Rigidbody& rb) {
   BodyState* b = rb.state_;
   if (!b) return;
+  ++changes_;
   if (b->inWorld) {
     const btBroadphaseProxy* p = b->body->getBroadphaseHandle();
     WakeAround(p->m_aabbMin, p->m_aabbMax);
@@ -320,6 +325,7 @@ void WorldImpl::Detach(Rigidbody& rb) {
 }
 
 void WorldImpl::BodyChanged(BodyState& b, bool kinematicChanged) {
+  ++changes_;
   b.kinematic = b.rb->IsKinematic();
   // A built body switches in place: taking it out of Bullet and back would drop its broadphase
   // proxy and contact manifolds and make new ones, on every pick-up and release of a piece.
@@ -798,8 +804,19 @@ void WorldImpl::SyncInternal(bool forStep) {
   retired_.clear();
 }
 
+WorldImpl::SyncedAt WorldImpl::Now() const {
+  Engine* e = Engine::TryCurrent();
+  if (!e) return {0, 0, changes_};  // no scene to follow: every sync runs
+  return {e->world().PoseVersion(), e->world().StructureVersion(), changes_};
+}
+
 void WorldImpl::Sync() {
-  SyncInternal(false);
+  // A query right after a step, or after one that found nothing new, passes over no body.
+  const SyncedAt now = Now();
+  if (!(now == synced_)) {
+    SyncInternal(false);
+    synced_ = Now();
+  }
   if (aabbsStale_) {
     // Bullet refreshes bounds at the start of a step; queries between steps need them now (those
     // the step or this sync left current are passed over).
@@ -834,6 +851,7 @@ void WorldImpl::SetLayersCollide(int a, int b, bool collide) {
     masks_[static_cast<size_t>(b)] &= ~(1u << a);
   }
   filtersDirty_ = true;
+  ++changes_;
 }
 
 uint32_t WorldImpl::LayerMask(int layer) const {

@@ -207,8 +207,14 @@ class WorldImpl {
 
   // Frame.
   void Step(float dt);
-  /// Brings Bullet in line with the scene: structure, shapes, layers and moved transforms.
+  /// Brings Bullet in line with the scene: structure, shapes, layers and moved transforms; passes
+  /// over nothing when none of them changed since the last sync or step.
   void Sync();
+  /// Records a change of a collider's shape, offset or trigger flag.
+  void ColliderChanged(ColliderState& s) {
+    s.dirty = true;
+    ++changes_;
+  }
 
   // Settings.
   Vec3 Gravity() const { return gravity_; }
@@ -298,6 +304,15 @@ class WorldImpl {
   bool membershipDirty_ = false;
   bool filtersDirty_ = false;
   bool aabbsStale_ = false;
+  // What a sync follows: the scene's poses and layers, its structure and this world's own changes
+  // (colliders and bodies added, removed and changed, the layer matrix), as of the last sync.
+  struct SyncedAt {
+    uint64_t poses = 0, structure = 0, changes = 0;
+    bool operator==(const SyncedAt&) const = default;
+  };
+  SyncedAt Now() const;
+  uint64_t changes_ = 1;  // never equal to a fresh SyncedAt: the first sync always runs
+  SyncedAt synced_;
   float lastStep_ = 0.02f;
 
   Vec3 gravity_;

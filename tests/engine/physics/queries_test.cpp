@@ -118,6 +118,61 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
   EXPECT_EQ(hit.transform(), &runner->transform());
 }
 
+// A query between steps sees every kind of change made since the last query, each right after
+// a query that found nothing new (which passes over the bodies without syncing them).
+struct ChangeCase {
+  const char* name;
+  void (*change)(GameObject& wall, BoxCollider& box, Rigidbody& body);
+  float distance;  // along the ray from the origin; < 0: nothing is hit
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+class ChangeTable : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeTable, TheNextQuerySeesIt) {
+  const ChangeCase& c = GetParam();
+  GameObject* holder = Object("Holder", {0, 0, 5});
+  GameObject* wall = Object("Wall", {}, &holder->transform(), 3);
+  BoxCollider* box = Box(wall);
+  Rigidbody* body = Body(holder, true);
+  eng->Step();
+  RaycastHit hit;
+  const int mask = 1 << 3;
+  for (int i = 0; i < 2; ++i) {  // the second finds nothing new
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, kInfinity, mask, QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  }
+  c.change(*wall, *box, *body);
+  const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, kInfinity, mask, QueryTriggerInteraction::Ignore);
+  if (c.distance < 0) {
+    EXPECT_FALSE(found);
+  } else {
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeTable,
+    ::testing::Values(
+        ChangeCase{"Moved", [](GameObject& w, BoxCollider&, Rigidbody&) { w.transform().SetLocalPosition({0, 0, 2}); }, 6.5f},
+        ChangeCase{"BodyMoved",
+                   [](GameObject& w, BoxCollider&, Rigidbody&) { w.transform().Parent()->SetPosition({0, 0, 9}); }, 8.5f},
+        ChangeCase{"Grown", [](GameObject&, BoxCollider& b, Rigidbody&) { b.SetSize({1, 1, 3}); }, 3.5f},
+        ChangeCase{"CentreMoved", [](GameObject&, BoxCollider& b, Rigidbody&) { b.SetCenter({0, 0, -1}); }, 3.5f},
+        ChangeCase{"MadeTrigger", [](GameObject&, BoxCollider& b, Rigidbody&) { b.SetIsTrigger(true); }, -1},
+        ChangeCase{"OtherLayer", [](GameObject& w, BoxCollider&, Rigidbody&) { w.SetLayer(4); }, -1},
+        ChangeCase{"SwitchedOff", [](GameObject& w, BoxCollider&, Rigidbody&) { w.SetActive(false); }, -1},
+        ChangeCase{"ColliderOff", [](GameObject&, BoxCollider& b, Rigidbody&) { b.SetEnabled(false); }, -1},
+        ChangeCase{"SecondCollider",
+                   [](GameObject& w, BoxCollider&, Rigidbody&) {
+                     GameObject* near = w.world().CreateObject("Near");
+                     near->SetLayer(3);
+                     near->transform().SetPosition({0, 0, 2});
+                     near->AddComponent<BoxCollider>();
+                   },
+                   1.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, SwitchedOffColliderIsNotHit) {
   GameObject* wall = Object("Wall", {0, 0, 5});
   BoxCollider* box = Box(wall);
