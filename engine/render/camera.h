@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/detail/placement_stamp.h"
+#include "engine/core/placement_stamp.h"
 #include "engine/render/ray.h"
 
 namespace engine {
@@ -84,7 +84,7 @@ class Camera : public Component {
   // The transform's world position and rotation, computed again only after it or a parent
   // changed (conversions run many times a frame for a camera that rarely moves).
   void WorldPose(Vec3& position, Quat& rotation) const;
-  mutable render::detail::KeptPlacement placement_;
+  mutable KeptPlacement placement_;
 
   float fieldOfView_ = 60;
   bool orthographic_ = false;

@@ -16,7 +16,7 @@
 #include "engine/core/named_enum.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "engine/render/detail/placement_stamp.h"
+#include "engine/core/placement_stamp.h"
 
 namespace engine {
 
@@ -110,7 +110,7 @@ class VirtualCamera : public Component {
   uint64_t liveSince_ = 0;
   mutable Bodies bodies_;
   // The world placements of this camera and of what it follows, kept while they stay put.
-  mutable render::detail::KeptPlacement own_, followed_;
+  mutable KeptPlacement own_, followed_;
 };
 
 /// Places the camera `cameraDistance` behind the followed object (along the camera's forward
@@ -219,7 +219,7 @@ class CameraBrain : public Component {
   Camera* camera_ = nullptr;
   const World* cameraWorld_ = nullptr;
   uint64_t cameraVersion_ = 0;
-  render::detail::PlacementStamp placed_;  // the camera's placement after the last pose written
+  PlacementStamp placed_;  // the camera's placement after the last pose written
   bool hadCamera_ = false;
   bool blending_ = false;
   CameraPose from_;

@@ -73,7 +73,6 @@ void SceneManager::Prefetch(const std::string& name) {
     for (GameObject* g : BuildDormant(*json, FileLabel(name))) prepared.built.emplace_back(g);
   } catch (const std::exception&) {
     // Nothing of it was kept: its load builds it again and reports the error then.
-    prepared.built.clear();
     prepared.json = std::move(json);
   }
   prefetched_ = std::move(prepared);
@@ -117,32 +116,23 @@ std::vector<GameObject*> SceneManager::BuildDormant(const Json& sceneJson, const
   return roots;
 }
 
-std::vector<GameObject*> SceneManager::Build(const Json& sceneJson, const std::string& label, SceneData& scene) {
-  std::vector<GameObject*> roots = BuildDormant(sceneJson, label);
-  for (GameObject* g : roots) detail::WorldAccess::AddRoot(world_, *g, &scene);
-  return roots;
-}
-
 bool SceneManager::Activate(const std::string& name, detail::PreparedScene& prepared, LoadSceneMode mode,
                             std::string* error) {
-  // Build first, dormant, so that a broken file leaves the loaded scenes untouched.
-  SceneData* staging = &world_.CreateScene(name);
+  // Built first, dormant and in no scene, so that a broken file leaves the loaded scenes untouched.
   std::vector<GameObject*> roots;
   if (prepared.json) {
     try {
-      roots = Build(*prepared.json, FileLabel(name), *staging);
+      roots = BuildDormant(*prepared.json, FileLabel(name));
     } catch (const std::exception& e) {
-      world_.UnloadScene(*staging);
       if (error) *error = e.what();
       return false;
     }
   } else {
     for (const Ref<GameObject>& root : prepared.built)
-      if (GameObject* g = root.Get()) {
-        detail::WorldAccess::AddRoot(world_, *g, staging);
-        roots.push_back(g);
-      }
+      if (GameObject* g = root.Get()) roots.push_back(g);
   }
+  SceneData* staging = &world_.CreateScene(name);
+  for (GameObject* g : roots) detail::WorldAccess::AddRoot(world_, *g, staging);
   if (mode == LoadSceneMode::Single) {
     beforeReplace_.Invoke();
     // The new scene is active before the old ones go, so that objects their OnDisable/OnDestroy

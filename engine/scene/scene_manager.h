@@ -104,9 +104,6 @@ class SceneManager {
   /// Called before a single-mode load replaces the loaded scenes.
   Event<>& BeforeSceneReplace() { return beforeReplace_; }
 
-  /// Parses and builds a scene file's JSON into `scene` (dormant); throws FieldError with the field path.
-  std::vector<GameObject*> Build(const Json& sceneJson, const std::string& fileLabel, SceneData& scene);
-
  private:
   std::optional<Json> ReadScene(const std::string& name, std::string* error);
   /// The prefetched scene `name` (handed over once), else the file read now.

@@ -1,7 +1,5 @@
 #include "game/gameplay/obstacle_object.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -31,18 +29,9 @@ bool ObstacleObject::InView() {
   // Everything the projection reads: the camera, its world placement (its transform and those
   // above it), its settings and the screen size.
   engine::Camera* cam = UsefulFunctions::MainCamera();
-  ViewAnswer now;
+  ViewInputs now;
   now.position = position;
   if (cam) {
-    now.chainLength = 0;
-    for (const engine::Transform* t = &cam->transform(); t; t = t->Parent()) {
-      if (now.chainLength == ViewAnswer::kChain) {
-        now.chainLength = -1;
-        break;
-      }
-      now.chainIds[now.chainLength] = t->InstanceId();
-      now.chainVersions[now.chainLength++] = t->Version();
-    }
     now.orthographic = cam->Orthographic();
     now.fieldOfView = cam->FieldOfView();
     now.orthographicSize = cam->OrthographicSize();
@@ -50,18 +39,12 @@ bool ObstacleObject::InView() {
   }
   now.screenWidth = engine::Screen::Width();
   now.screenHeight = engine::Screen::Height();
-  const bool same = view_.chainLength >= 0 && now.chainLength == view_.chainLength && viewCamera_.Get() == cam &&
-                    now.position == view_.position && now.orthographic == view_.orthographic &&
-                    now.fieldOfView == view_.fieldOfView && now.orthographicSize == view_.orthographicSize &&
-                    now.viewport == view_.viewport && now.screenWidth == view_.screenWidth &&
-                    now.screenHeight == view_.screenHeight &&
-                    std::equal(now.chainIds, now.chainIds + now.chainLength, view_.chainIds) &&
-                    std::equal(now.chainVersions, now.chainVersions + now.chainLength, view_.chainVersions);
-  if (same) return view_.inside;
-  now.inside = UsefulFunctions::IsPositionInsideCamera(position, cam);
+  if (cam && viewCamera_.Get() == cam && cameraPlacement_.Matches(cam->transform()) && now == view_) return inView_;
+  inView_ = UsefulFunctions::IsPositionInsideCamera(position, cam);
   view_ = now;
   viewCamera_ = cam;
-  return now.inside;
+  if (cam) cameraPlacement_.Take(cam->transform());
+  return inView_;
 }
 
 void ObstacleObject::Update() {

@@ -9,6 +9,7 @@
 #include "engine/core/field_archive.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/placement_stamp.h"
 #include "engine/routine/routine.h"
 #include "game/gameplay/sound_guard.h"
 
@@ -50,18 +51,17 @@ class ObstacleObject : public engine::Component, public SoundGuard {
   // Whether the obstacle is in the main camera's view. A static obstacle keeps the last answer
   // while it, the camera (its placement and its projection) and the screen stay as they were.
   bool InView();
-  struct ViewAnswer {
-    static constexpr int kChain = 4;  // camera transforms kept: the camera and its parents
+  struct ViewInputs {
     engine::Vec3 position;
-    uint64_t chainIds[kChain] = {}, chainVersions[kChain] = {};
-    int chainLength = -1;  // -1: nothing kept (or a chain too deep to keep)
     bool orthographic = false;
     float fieldOfView = 0, orthographicSize = 0;
     engine::Rect viewport;
     int screenWidth = 0, screenHeight = 0;
-    bool inside = false;
+    bool operator==(const ViewInputs&) const = default;
   };
-  ViewAnswer view_;
+  ViewInputs view_;
+  bool inView_ = false;
+  engine::PlacementStamp cameraPlacement_;  // the camera's placement when view_ was taken
   engine::Ref<engine::Camera> viewCamera_;  // the camera of view_
 };
 

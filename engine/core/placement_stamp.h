@@ -1,14 +1,15 @@
 #pragma once
-// Internal: what a world placement was computed from (a transform and its parents, each with its
-// version), so that a value derived from it can be kept until one of them changes. No
-// compatibility promise.
+// What a world placement was computed from (a transform and its parents, each with its version),
+// so that a value derived from it can be kept until one of them changes.
 
 #include <cstdint>
 
 #include "engine/core/transform.h"
 
-namespace engine::render::detail {
+namespace engine {
 
+/// A transform chain as it was when taken: the transform and each parent, by instance id and
+/// version.
 class PlacementStamp {
  public:
   /// True when `t` and its parents are the ones taken last, none changed since.
@@ -67,4 +68,4 @@ class KeptPlacement {
   Quat rotation_;
 };
 
-}  // namespace engine::render::detail
+}  // namespace engine
