@@ -95,12 +95,12 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
-  if (state_) state_->movePosition = ToBt(position);
+  if (state_) state_->SetMovePosition(ToBt(position));
   else transform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
-  if (state_) state_->moveRotation = ToBt(rotation.Normalized());
+  if (state_) state_->SetMoveRotation(ToBt(rotation.Normalized()));
   else transform().SetRotation(rotation);
 }
 

@@ -124,8 +124,8 @@ std::unique_ptr<btConvexShape> MakeShape(const ScaledShape& s, float& minExtent)
   return nullptr;
 }
 
-template <class T>
-void SwapRemove(std::vector<std::unique_ptr<T>>& v, T* item) {
+template <class P, class T>
+void SwapRemove(std::vector<P>& v, T* item) {
   size_t i = item->slot;
   if (i + 1 != v.size()) {
     std::swap(v[i], v.back());
@@ -242,7 +242,7 @@ WorldImpl::~WorldImpl() {
 void WorldImpl::Attach(Collider& c) {
   if (c.state_) return;
   ++changes_;
-  auto s = std::make_unique<ColliderState>();
+  auto s = colliderStates_.Make();
   s->world = this;
   s->collider = &c;
   s->transform = &c.transform();
@@ -280,7 +280,7 @@ void WorldImpl::Detach(Collider& c) {
 void WorldImpl::Attach(Rigidbody& rb) {
   if (rb.state_) return;
   ++changes_;
-  auto b = std::make_unique<BodyState>();
+  auto b = bodyStates_.Make();
   b->world = this;
   b->rb = &rb;
   b->transform = &rb.transform();
@@ -288,7 +288,7 @@ void WorldImpl::Attach(Rigidbody& rb) {
   b->slot = bodies_.size();
   b->emptyShape = std::make_unique<btSphereShape>(0.5f);
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->emptyShape.get());
-  b->body = std::make_unique<btRigidBody>(info);
+  b->body = rigidBodies_.Make(info);
   b->body->setUserPointer(&b->host);
   b->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
   b->host.body = b.get();
@@ -688,12 +688,13 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   if (b.topologyDirty) RebuildBody(b);
   else if (moved && b.inWorld) RefreshBounds(body);
 
-  if (forStep && (b.movePosition || b.moveRotation)) {
+  if (forStep && b.moveTargetSet) {
     btTransform target = body.getWorldTransform();
     if (b.movePosition) target.setOrigin(*b.movePosition);
     if (b.moveRotation) target.setRotation(*b.moveRotation);
     b.movePosition.reset();
     b.moveRotation.reset();
+    b.moveTargetSet = false;
     body.setWorldTransform(target);
     StaleBounds(body);
     posed = true;

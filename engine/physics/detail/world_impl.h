@@ -32,6 +32,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/detail/slab.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/ray.h"
 #include "engine/physics/raycast_hit.h"
@@ -95,66 +96,85 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 /// Marks the bounds of `o` as no longer matching its pose or shape.
 inline void StaleBounds(btCollisionObject& o) { o.setUserIndex2(0); }
 
-struct ColliderState {
-  WorldImpl* world = nullptr;
-  Collider* collider = nullptr;
+// The states below are laid out for the passes over them: what every sync, step and write-back
+// reads of a state that did not change comes first, within its first cache line (they start on
+// one), so that a scene of hundreds of moving bodies brings one or two lines of each state into
+// the cache per step instead of the whole state.
+
+struct alignas(64) ColliderState {
+  // Read by every pass.
   Transform* transform = nullptr;        ///< the collider's (a component's transform never changes)
   GameObject* gameObject = nullptr;
-  uint32_t id = 0;                       ///< never reused; pair keys are made of ids
-  size_t slot = 0;                       ///< index in WorldImpl::colliders_
   BodyState* body = nullptr;             ///< owning body, or null when static
+  uint64_t signature = 0;                ///< ChainSignature up to the owning body (or the root)
+  uint64_t syncSignature = 0;            ///< the same, computed at the start of the current sync
+  Vec3 placedScale{};                    ///< world scale the shape and local pose were computed for
   int layer = 0;
   bool trigger = false;
   bool dirty = true;                     ///< shape, centre or trigger flag changed
   bool refilter = false;                 ///< layer or trigger flag changed: re-add the own object
   bool placed = false;                   ///< local pose and shape computed at least once
-  uint64_t signature = 0;                ///< ChainSignature up to the owning body (or the root)
-  uint64_t syncSignature = 0;            ///< the same, computed at the start of the current sync
+  bool objectInWorld = false;
+
+  WorldImpl* world = nullptr;
+  Collider* collider = nullptr;
+  uint32_t id = 0;                       ///< never reused; pair keys are made of ids
+  size_t slot = 0;                       ///< index in WorldImpl::colliders_
   ScaledShape scaled;
-  Vec3 placedScale{};                    ///< world scale the shape and local pose were computed for
   std::unique_ptr<btConvexShape> shape;
   float minExtent = 0;                   ///< smallest world extent of the shape (metres)
+  int childIndex = -1;                   ///< in the body's compound; -1 when the body uses the shape directly
   btTransform local = btTransform::getIdentity();  ///< pose relative to the body; world pose when static
   // Own collision object: static colliders and triggers of bodies.
   std::unique_ptr<btCollisionObject> object;
   Host host;
-  bool objectInWorld = false;
-  int childIndex = -1;                   ///< in the body's compound; -1 when the body uses the shape directly
 };
 
-struct BodyState {
-  WorldImpl* world = nullptr;
-  Rigidbody* rb = nullptr;
+struct alignas(64) BodyState {
+  // Read by every pass.
   Transform* transform = nullptr;
-  size_t slot = 0;
-  std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btSphereShape> emptyShape;  ///< shape of a body without solid colliders
-  Host host;
+  Slab<btRigidBody>::Ptr body;
+  uint64_t signature = 0;                      ///< ChainSignature of the body's transform
   std::vector<ColliderState*> members;         ///< every collider that belongs to it
   bool inWorld = false;
   bool topologyDirty = true;                   ///< members, their shapes or local poses changed
   bool propsDirty = true;                      ///< mass, damping, gravity or constraints changed
-  bool builtKinematic = false;
   bool kinematic = false;                      ///< the component's flag, kept here for the per-step passes
   bool placed = false;
-  uint64_t signature = 0;                      ///< ChainSignature of the body's transform
-  float dampingStep = -1;                      ///< step the damping factors were computed for
-  std::optional<btVector3> movePosition;
-  std::optional<btQuaternion> moveRotation;
   bool movedByTarget = false;                  ///< this step's pose came from MovePosition/MoveRotation
   bool teleported = true;                      ///< moved by code since the last step (no sweep)
   bool hasLastDetect = false;
-  // Poses at this step's detection (LastDetect) and the one before (PrevDetect), in turns, so
-  // that a step writes one pose instead of moving both.
-  btTransform detect[2] = {btTransform::getIdentity(), btTransform::getIdentity()};
+  // Written by every step.
+  float dampingStep = -1;                      ///< step the damping factors were computed for
   uint8_t lastSlot = 0;
-  const btTransform& LastDetect() const { return detect[lastSlot]; }
-  const btTransform& PrevDetect() const { return detect[lastSlot ^ 1]; }
   bool sweepThisStep = false;
   bool activeAtStep = false;                   ///< awake when the step began (poses to write back)
-  bool everBuilt = false;
+  bool moveTargetSet = false;                  ///< movePosition or moveRotation holds a target
   btVector3 stepVelocity{0, 0, 0};             ///< velocity at the start of the step (dynamic)
+  WorldImpl* world = nullptr;
+  Rigidbody* rb = nullptr;
+  size_t slot = 0;
+  bool builtKinematic = false;
+  bool everBuilt = false;
+  // Poses at this step's detection (LastDetect) and the one before (PrevDetect), in turns, so
+  // that a step writes one pose (one cache line) instead of moving both.
+  alignas(64) btTransform detect[2] = {btTransform::getIdentity(), btTransform::getIdentity()};
+  const btTransform& LastDetect() const { return detect[lastSlot]; }
+  const btTransform& PrevDetect() const { return detect[lastSlot ^ 1]; }
+
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> emptyShape;  ///< shape of a body without solid colliders
+  Host host;
+  std::optional<btVector3> movePosition;
+  std::optional<btQuaternion> moveRotation;
+  void SetMovePosition(const btVector3& p) {
+    movePosition = p;
+    moveTargetSet = true;
+  }
+  void SetMoveRotation(const btQuaternion& q) {
+    moveRotation = q;
+    moveTargetSet = true;
+  }
 };
 
 /// Both sides of an event, held weakly: a callback may destroy anything.
@@ -294,8 +314,14 @@ class WorldImpl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<DynamicsWorld> world_;
 
-  std::vector<std::unique_ptr<ColliderState>> colliders_;
-  std::vector<std::unique_ptr<BodyState>> bodies_;
+  // Colliders' and bodies' states and the bodies' Bullet objects, each kind side by side in memory
+  // in the order they came (the order every sync and step passes over them). Declared before the
+  // lists that own what they hold.
+  Slab<btRigidBody> rigidBodies_;
+  Slab<BodyState> bodyStates_;
+  Slab<ColliderState> colliderStates_;
+  std::vector<Slab<ColliderState>::Ptr> colliders_;
+  std::vector<Slab<BodyState>::Ptr> bodies_;
   uint32_t nextId_ = 1;
   // StaticSignature's last parent and its chain signature; valid within one pass over the colliders.
   bool parentKept_ = false;
