@@ -67,8 +67,10 @@ class Slab {
   std::size_t Live() const { return live_; }
 
  private:
+  // At least the heap's alignment, as the objects had when each came from the heap.
+  static constexpr std::size_t kAlign = alignof(T) > alignof(std::max_align_t) ? alignof(T) : alignof(std::max_align_t);
   struct Slot {
-    alignas(T) std::byte bytes[sizeof(T)];
+    alignas(kAlign) std::byte bytes[sizeof(T)];
   };
 
   void* Take() {
