@@ -100,18 +100,20 @@ class Component : public Object {
   friend class detail::HierarchyBuilder;
   friend class ComponentRegistry;
 
+  // What the per-frame passes read comes first, next to the object's header: a pass over
+  // hundreds of components then brings one cache line of each into the cache, not two.
   GameObject* gameObject_ = nullptr;
-  std::string typeName_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;        // OnEnable has run and OnDisable not since
   bool destroyed_ = false;   // OnDestroy has run
-  int updateSlot_ = -1;      // index in the engine's update list
-  int momentSlots_[3] = {-1, -1, -1};  // index in the world's list of each per-frame moment
-  UiRole uiRole_ = UiRole::None;
   static constexpr uint8_t kSkipsUpdate = 1, kSkipsLateUpdate = 2, kSkipsFixedUpdate = 4;
   uint8_t skips_ = 0;  // per-frame moments the type does not override (see Update)
+  UiRole uiRole_ = UiRole::None;
+  int updateSlot_ = -1;      // index in the engine's update list
+  int momentSlots_[3] = {-1, -1, -1};  // index in the world's list of each per-frame moment
+  std::string typeName_;
 };
 
 }  // namespace engine

@@ -6,8 +6,9 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name, bool rect)
-    : world_(&world), name_(std::move(name)),
-      transform_(rect ? std::make_unique<RectTransform>(*this) : std::make_unique<Transform>(*this)) {}
+    : world_(&world),
+      transform_(rect ? std::make_unique<RectTransform>(*this) : std::make_unique<Transform>(*this)),
+      name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

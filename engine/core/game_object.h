@@ -123,9 +123,9 @@ class GameObject : public Object {
       child->gameObject().template CollectInChildren<T>(out, includeInactive);
   }
 
+  // What the per-frame passes read comes first, next to the object's header.
   World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  std::unique_ptr<Transform> transform_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
@@ -133,8 +133,9 @@ class GameObject : public Object {
   bool dormant_ = false;     // built by a loader, not yet placed: no callbacks run
   bool tearingDown_ = false; // its destruction is running (callbacks may reach it meanwhile)
   SceneData* scene_ = nullptr;  // for roots; children follow their root
-  std::unique_ptr<Transform> transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::vector<std::unique_ptr<Component>> components_;  // last: destroyed first
 };
 
 }  // namespace engine

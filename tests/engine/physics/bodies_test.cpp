@@ -166,6 +166,39 @@ TEST_F(PhysicsTest, KinematicAndSwitchedOffBodiesIgnoreForces) {
   EXPECT_TRUE(Approximately(rb->Velocity(), {}, 1e-6f));
 }
 
+// A force given to a dynamic body that then turns kinematic: the next step takes it away, as it
+// would from a dynamic body, so that it does not act once the body is dynamic again.
+struct SwitchedForceCase {
+  const char* name;
+  int kinematicSteps;  // steps while kinematic before it turns dynamic again
+  float afterStep;     // velocity x after the first step as a dynamic body again
+};
+void PrintTo(const SwitchedForceCase& c, std::ostream* os) { *os << c.name; }
+class SwitchedForceTable : public PhysicsTest, public ::testing::WithParamInterface<SwitchedForceCase> {};
+
+TEST_P(SwitchedForceTable, AForceLastsUntilTheNextStepWhateverTheBodyIs) {
+  GameObject* go = Object("Crate");
+  Box(go);
+  Rigidbody* rb = Body(go, false, false);
+  rb->SetMass(2);
+  eng->Step();
+  rb->AddForce({10, 0, 0}, ForceMode::Force);
+  rb->SetIsKinematic(true);
+  for (int i = 0; i < GetParam().kinematicSteps; ++i) eng->Step();
+  rb->SetIsKinematic(false);
+  eng->Step();
+  EXPECT_NEAR(rb->Velocity().x, GetParam().afterStep, 1e-5f);
+  eng->Step();
+  EXPECT_NEAR(rb->Velocity().x, GetParam().afterStep, 1e-5f);
+}
+
+// Mass 2 kg, force (10, 0, 0), step 0.02 s.
+INSTANTIATE_TEST_SUITE_P(Steps, SwitchedForceTable,
+                         ::testing::Values(SwitchedForceCase{"BackBeforeAnyStep", 0, 0.1f},
+                                           SwitchedForceCase{"OneStepKinematic", 1, 0},
+                                           SwitchedForceCase{"ThreeStepsKinematic", 3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, DragDividesVelocityEachStep) {
   GameObject* go = Object("Puck");
   Box(go);
