@@ -89,6 +89,10 @@ class Transform : public Object {
   /// The newest UiStamp of this transform and its descendants: a walk that has seen every change
   /// up to version V can skip a subtree whose stamp is not above V.
   uint64_t UiSubtreeStamp() const { return uiSubtreeStamp_; }
+  /// On a root: the world's UiVersion at the last change of UI structure anywhere below it (UI
+  /// added, moved in, switched, removed); 0 when none since it became a root. A walk of the UI
+  /// that found no UI below a root at version V can pass over it while this is not above V.
+  uint64_t UiStructureStamp() const { return uiStructureStamp_; }
 
   virtual bool IsRect() const { return false; }
 
@@ -109,6 +113,7 @@ class Transform : public Object {
   uint64_t version_ = 0;
   uint64_t uiStamp_ = 0;
   uint64_t uiSubtreeStamp_ = 0;
+  uint64_t uiStructureStamp_ = 0;
 };
 
 /// Transform of a UI element: a rectangle relative to its parent rectangle. Layout maths is in engine/ui.

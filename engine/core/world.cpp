@@ -154,7 +154,12 @@ void World::NoteStructure(const GameObject& obj, bool uiComponent) {
   ++structureVersion_;
   bool ui = uiComponent;
   for (const Transform* t = obj.transform().Parent(); t && !ui; t = t->Parent()) ui = UiAt(t->gameObject());
-  if (ui || UiBelow(obj)) NoteUiChange();
+  if (ui || UiBelow(obj)) {
+    NoteUiChange();
+    Transform* root = &obj.transform();
+    while (root->parent_) root = root->parent_;
+    root->uiStructureStamp_ = uiVersion_;
+  }
 }
 
 void World::NoteUiMove(Transform& t) {

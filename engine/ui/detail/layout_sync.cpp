@@ -146,16 +146,29 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
   // computation per object rather than one per ancestor.
   if (full) {
     // Every root; those with no UI anywhere below are left out of the walks of moves: nothing
-    // there is laid out or drawn, and giving them UI is a change of structure.
+    // there is laid out or drawn, and giving them UI is a change of structure. A root that had
+    // none at the last full walk, and no change of UI structure below it since, still has none
+    // (the 3D scenery, most of a level's objects): this walk passes over it too.
+    const bool rootsKnown = fullWalkOf_ == &world && fullWalkAt_ <= world.UiVersion();
+    const uint64_t walkAt = world.UiVersion();
+    lastUiRoots_.swap(uiRoots_);
     uiRoots_.clear();
+    auto hadUi = [&](const Transform& t) {
+      for (const Ref<Transform>& r : lastUiRoots_)
+        if (r.Get() == &t) return true;
+      return false;
+    };
     auto walkScene = [&](SceneData& scene) {
       for (size_t i = 0; i < scene.roots.size(); ++i) {
         Transform& t = scene.roots[i]->transform();
+        if (rootsKnown && t.UiStructureStamp() <= fullWalkAt_ && !hadUi(t)) continue;
         if (Walk(p, t, screen, true)) uiRoots_.emplace_back(&t);
       }
     };
     walkScene(world.SurvivorScene());
     world.ForEachLoadedScene(walkScene);
+    fullWalkOf_ = &world;
+    fullWalkAt_ = walkAt;
   } else {
     for (const Ref<Transform>& root : uiRoots_) {
       Transform* t = root.Get();

@@ -85,8 +85,11 @@ class LayoutSync {
   uint64_t screenGen_ = 0;
   UiMark screenFor_;
 
-  // The scene roots with UI below them, as of the last full walk.
-  std::vector<Ref<Transform>> uiRoots_;
+  // The scene roots with UI below them, as of the last full walk (and the walk before it), and
+  // the world and its UiVersion that walk was of.
+  std::vector<Ref<Transform>> uiRoots_, lastUiRoots_;
+  const World* fullWalkOf_ = nullptr;
+  uint64_t fullWalkAt_ = 0;
   UiMark synced_;
   size_t laidOut_ = 0;
 };

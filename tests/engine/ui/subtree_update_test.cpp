@@ -208,6 +208,79 @@ TEST_F(SubtreeUpdateTest, ReparentingAndActivationRebuildAndStayCorrect) {
   ExpectListMatchesFreshWalk("shown after a hidden move");
 }
 
+// Full walks pass over scene roots that had no UI below them at the last full walk (the 3D
+// scenery). Each way UI can arrive under such a root must bring the root back into the walks.
+TEST_F(SubtreeUpdateTest, UiArrivingUnderSceneryIsLaidOutAndDrawn) {
+  struct Case {
+    const char* name;
+    // Brings UI under `child` (a plain child of a plain root); returns an image now below it.
+    std::function<GameObject*(GameObject& child)> bring;
+  };
+  const std::vector<Case> cases = {
+      {"a canvas with an image moved under it",
+       [&](GameObject& child) {
+         GameObject* inner = &MakeCanvas("inner")->gameObject();
+         GameObject* image = MakeElement("img", &inner->transform(), {20, 20}, {50, 50});
+         image->AddComponent<engine::Image>();
+         Step();  // a root of its own first, walked as one
+         inner->transform().SetParent(&child.transform(), false);
+         return image;
+       }},
+      {"a canvas made under it",
+       [&](GameObject& child) {
+         GameObject* inner = &MakeCanvas("inner")->gameObject();
+         inner->transform().SetParent(&child.transform(), false);
+         GameObject* image = MakeElement("img", &inner->transform(), {-20, 10}, {40, 40});
+         image->AddComponent<engine::Image>();
+         return image;
+       }},
+      {"a canvas added to it, an image made below",
+       [&](GameObject& child) {
+         child.AddComponent<engine::Canvas>();
+         GameObject* image = MakeElement("img", &child.transform(), {-20, 10}, {40, 40});
+         image->AddComponent<engine::Image>();
+         return image;
+       }},
+      {"an inactive canvas placed under it while the scenery is known, switched on",
+       [&](GameObject& child) {
+         GameObject* inner = &MakeCanvas("inner")->gameObject();
+         GameObject* image = MakeElement("img", &inner->transform(), {5, 5}, {30, 30});
+         image->AddComponent<engine::Image>();
+         inner->SetActive(false);
+         inner->transform().SetParent(&child.transform(), false);
+         Step();
+         inner->SetActive(true);
+         return image;
+       }},
+  };
+  // A change of UI structure away from the scenery: the next walk is a full one.
+  auto toggleElsewhere = [&] {
+    auto* image = groupsB_[2]->GetComponent<engine::Image>();
+    image->SetEnabled(!image->Enabled());
+  };
+  for (const auto& c : cases) {
+    GameObject* root = World().CreateObject(std::string("scenery ") + c.name);
+    GameObject* child = World().CreateObject("part");
+    child->transform().SetParent(&root->transform(), false);
+    Step();
+    // A full walk that finds the scenery without UI.
+    toggleElsewhere();
+    Step();
+    GameObject* image = c.bring(*child);
+    Step();
+    ExpectTransformsLaidOut(c.name);
+    ExpectListMatchesFreshWalk(c.name);
+    EXPECT_NE(Entry(*image), nullptr) << c.name << ": drawn";
+    // And it stays in the walks of moves and of later changes elsewhere.
+    image->transform().SetLocalScale({1.5f, 1.5f, 1});
+    Step();
+    ExpectListMatchesFreshWalk(std::string(c.name) + ", then scaled");
+    toggleElsewhere();
+    Step();
+    ExpectListMatchesFreshWalk(std::string(c.name) + ", then another change");
+  }
+}
+
 TEST_F(SubtreeUpdateTest, AParentsNewSizeReachesEveryStretchedLevelBelowIt) {
   // group → stretched child → stretched grandchild → fixed-size leaf: a size change of the group
   // changes the rectangle every level below is laid out in.
