@@ -121,6 +121,17 @@ void Transform::SetRotation(Quat q) {
 }
 Vec3 Transform::LossyScale() const { return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_; }
 
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * Scale(t->localScale_, p);
+  return p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+  if (parent_) p = parent_->InverseTransformPoint(p);
+  const Vec3 q = localRotation_.Inverse() * (p - localPosition_);
+  return {q.x / localScale_.x, q.y / localScale_.y, q.z / localScale_.z};
+}
+
 Mat4 Transform::LocalToWorldMatrix() const {
   Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
   return parent_ ? parent_->LocalToWorldMatrix() * local : local;

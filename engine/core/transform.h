@@ -72,8 +72,10 @@ class Transform : public Object {
 
   Mat4 LocalToWorldMatrix() const;
   Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-  Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
-  Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
+  /// A local point in world space (and back), a level at a time: scale, turn and move by each
+  /// transform up the chain, without building the matrices.
+  Vec3 TransformPoint(Vec3 p) const;
+  Vec3 InverseTransformPoint(Vec3 p) const;
   Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
   Vec3 InverseTransformDirection(Vec3 d) const { return Rotation().Inverse() * d; }
 

@@ -51,6 +51,50 @@ TEST_F(EngineTest, ReparentingKeepsOrDropsWorldPlacement) {
   EXPECT_EQ(parent->transform().Parent(), nullptr);
 }
 
+// Points go through a chain a level at a time; the result must be what the chain's matrices give,
+// sheared chains (a turned child under a non-uniform scale) included, and come back unchanged.
+TEST_F(EngineTest, PointsThroughAChainMatchItsMatrices) {
+  struct Level {
+    Vec3 position, euler, scale;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Level> chain;  // root first
+  };
+  const std::vector<Case> cases = {
+      {"root only", {{{1, 2, 3}, {10, 20, 30}, {2, 2, 2}}}},
+      {"moved and turned", {{{5, 0, 0}, {0, 90, 0}, {1, 1, 1}}, {{0, 1, 0}, {30, 0, 0}, {1, 1, 1}}}},
+      {"uniform scales", {{{0, 0, 0}, {0, 0, 45}, {3, 3, 3}}, {{1, 1, 1}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}}}},
+      {"turned under a non-uniform scale",
+       {{{2, -1, 4}, {0, 30, 0}, {1, 3, 0.5f}}, {{1, 0, -2}, {45, 10, 0}, {2, 1, 1}}, {{0, 2, 0}, {0, 0, 60}, {1, 1, 4}}}},
+      {"a UI-like chain", {{{270, 585, 0}, {0, 0, 0}, {0.5f, 0.5f, 1}}, {{-100, 40, 0}, {0, 0, 0}, {1, 1, 1}}, {{12, -8, 0}, {0, 0, 15}, {1.2f, 0.8f, 1}}}},
+  };
+  const Vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {-3, 7.5f, 2}, {100, -40, 0.25f}};
+  for (const auto& c : cases) {
+    Transform* t = nullptr;
+    for (const Level& l : c.chain) {
+      auto* go = eng->world().CreateObject(c.name);
+      if (t) go->transform().SetParent(t, false);
+      go->transform().SetLocalPosition(l.position);
+      go->transform().SetLocalEulerAngles(l.euler);
+      go->transform().SetLocalScale(l.scale);
+      t = &go->transform();
+    }
+    const Mat4 toWorld = t->LocalToWorldMatrix();
+    const Mat4 toLocal = toWorld.Inverse();
+    for (Vec3 p : points) {
+      SCOPED_TRACE(testing::Message() << c.name << " at " << p.x << "," << p.y << "," << p.z);
+      const Vec3 world = t->TransformPoint(p);
+      EXPECT_TRUE(Approximately(world, toWorld.MultiplyPoint(p), 1e-3f));
+      EXPECT_TRUE(Approximately(t->InverseTransformPoint(p), toLocal.MultiplyPoint(p), 1e-3f));
+      EXPECT_TRUE(Approximately(t->InverseTransformPoint(world), p, 1e-3f));
+    }
+    // A world position set is the one read back.
+    t->SetPosition({-7, 3, 11});
+    EXPECT_TRUE(Approximately(t->Position(), Vec3{-7, 3, 11}, 1e-3f)) << c.name;
+  }
+}
+
 TEST_F(EngineTest, SiblingIndexClampsPastTheEnd) {
   auto* root = eng->world().CreateObject("R");
   std::vector<GameObject*> kids;
