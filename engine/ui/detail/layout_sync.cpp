@@ -151,7 +151,7 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
     // (the 3D scenery, most of a level's objects): this walk passes over it too.
     const bool rootsKnown = fullWalkOf_ == &world && fullWalkAt_ <= world.UiVersion();
     const uint64_t walkAt = world.UiVersion();
-    lastUiRoots_.swap(uiRoots_);
+    lastUiRoots_.assign(uiRoots_.begin(), uiRoots_.end());  // room made when uiRoots_ grew
     uiRoots_.clear();
     auto hadUi = [&](const Transform& t) {
       for (const Ref<Transform>& r : lastUiRoots_)
@@ -169,6 +169,8 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
     world.ForEachLoadedScene(walkScene);
     fullWalkOf_ = &world;
     fullWalkAt_ = walkAt;
+    // The copy at the next full walk takes no allocation: a steady frame makes none.
+    if (lastUiRoots_.capacity() < uiRoots_.capacity()) lastUiRoots_.reserve(uiRoots_.capacity());
   } else {
     for (const Ref<Transform>& root : uiRoots_) {
       Transform* t = root.Get();
