@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,12 +48,6 @@ class PopUp : public engine::Component {
   int frames_ = 0;
 };
 
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 /// Builds a scene of `units` units and returns the CPU microseconds per steady frame.
 double FrameCost(int units, int frames) {
   engine::EngineConfig cfg;
@@ -93,9 +86,9 @@ double FrameCost(int units, int frames) {
   driver->target = &pop->transform();
   driver->label = firstLabel;
   for (int i = 0; i < 60; ++i) e.Step();  // settled: every start and first layout done
-  const double begin = ThreadSeconds();
+  const double begin = bolt_bench::ThreadSeconds();
   for (int i = 0; i < frames; ++i) e.Step();
-  return (ThreadSeconds() - begin) * 1e6 / frames;
+  return (bolt_bench::ThreadSeconds() - begin) * 1e6 / frames;
 }
 
 void BM_FrameScaling(benchmark::State& state) {

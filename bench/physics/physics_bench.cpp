@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -316,18 +315,18 @@ double TurnedStepCost(int bodies, int steps) {
       go->AddComponent<Rigidbody>()->SetIsKinematic(true);
       turned.push_back(&go->transform());
     }
-    auto step = [&] {
+    auto turn = [&] {
       for (Transform* t : turned) t->Rotate({0, 1, 0});
-      world.OnFixedStep(kStep);
     };
-    for (int i = 0; i < 60; ++i) step();
-    for (int i = 0; i < steps; ++i) {
-      for (Transform* t : turned) t->Rotate({0, 1, 0});
-      timespec a{}, b{};
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    for (int i = 0; i < 60; ++i) {
+      turn();
       world.OnFixedStep(kStep);
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-      seconds += static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+    }
+    for (int i = 0; i < steps; ++i) {
+      turn();
+      const double begin = bolt_bench::ThreadSeconds();
+      world.OnFixedStep(kStep);
+      seconds += bolt_bench::ThreadSeconds() - begin;
     }
   }
   std::filesystem::remove_all(dir);

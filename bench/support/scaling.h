@@ -4,10 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 
 namespace bolt_bench {
+
+/// CPU seconds this thread has used: what a cost measured at 1x, 2x and 4x is counted in.
+inline double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 /// Runs `cost(1x)`, `cost(2x)`, `cost(4x)` once per iteration and sets the counters
 /// `<name>_1x`, `<name>_2x`, `<name>_4x`, `ratio_2x` and `ratio_4x` from the last iteration.

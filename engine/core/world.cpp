@@ -156,9 +156,7 @@ void World::NoteStructure(const GameObject& obj, bool uiComponent) {
   for (const Transform* t = obj.transform().Parent(); t && !ui; t = t->Parent()) ui = UiAt(t->gameObject());
   if (ui || UiBelow(obj)) {
     NoteUiChange();
-    Transform* root = &obj.transform();
-    while (root->parent_) root = root->parent_;
-    root->uiStructureStamp_ = uiVersion_;
+    obj.transform().Root()->uiStructureStamp_ = uiVersion_;
   }
 }
 

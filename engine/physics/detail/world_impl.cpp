@@ -688,13 +688,11 @@ void WorldImpl::SyncBody(BodyState& b, bool forStep) {
   if (b.topologyDirty) RebuildBody(b);
   else if (moved && b.inWorld) RefreshBounds(body);
 
-  if (forStep && b.moveTargetSet) {
+  if (forStep && (b.hasMovePosition || b.hasMoveRotation)) {
     btTransform target = body.getWorldTransform();
-    if (b.movePosition) target.setOrigin(*b.movePosition);
-    if (b.moveRotation) target.setRotation(*b.moveRotation);
-    b.movePosition.reset();
-    b.moveRotation.reset();
-    b.moveTargetSet = false;
+    if (b.hasMovePosition) target.setOrigin(b.movePosition);
+    if (b.hasMoveRotation) target.setRotation(b.moveRotation);
+    b.hasMovePosition = b.hasMoveRotation = false;
     body.setWorldTransform(target);
     StaleBounds(body);
     posed = true;

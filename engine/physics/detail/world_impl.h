@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -149,7 +148,8 @@ struct alignas(64) BodyState {
   uint8_t lastSlot = 0;
   bool sweepThisStep = false;
   bool activeAtStep = false;                   ///< awake when the step began (poses to write back)
-  bool moveTargetSet = false;                  ///< movePosition or moveRotation holds a target
+  bool hasMovePosition = false;                ///< movePosition holds a target for the next step
+  bool hasMoveRotation = false;                ///< moveRotation holds one
   btVector3 stepVelocity{0, 0, 0};             ///< velocity at the start of the step (dynamic)
   WorldImpl* world = nullptr;
   Rigidbody* rb = nullptr;
@@ -165,15 +165,16 @@ struct alignas(64) BodyState {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> emptyShape;  ///< shape of a body without solid colliders
   Host host;
-  std::optional<btVector3> movePosition;
-  std::optional<btQuaternion> moveRotation;
+  // MovePosition/MoveRotation targets, read only when their flags (above) are set.
+  btVector3 movePosition{0, 0, 0};
+  btQuaternion moveRotation = btQuaternion::getIdentity();
   void SetMovePosition(const btVector3& p) {
     movePosition = p;
-    moveTargetSet = true;
+    hasMovePosition = true;
   }
   void SetMoveRotation(const btQuaternion& q) {
     moveRotation = q;
-    moveTargetSet = true;
+    hasMoveRotation = true;
   }
 };
 

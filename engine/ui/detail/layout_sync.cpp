@@ -149,8 +149,9 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
     // there is laid out or drawn, and giving them UI is a change of structure. A root that had
     // none at the last full walk, and no change of UI structure below it since, still has none
     // (the 3D scenery, most of a level's objects): this walk passes over it too.
-    const bool rootsKnown = fullWalkOf_ == &world && fullWalkAt_ <= world.UiVersion();
-    const uint64_t walkAt = world.UiVersion();
+    const bool rootsKnown = fullWalk_.world == &world && fullWalk_.version <= world.UiVersion();
+    const uint64_t lastFullWalk = fullWalk_.version;
+    fullWalk_.Take(world);  // as the walk begins: the walk itself changes no UI structure
     lastUiRoots_.assign(uiRoots_.begin(), uiRoots_.end());  // room made when uiRoots_ grew
     uiRoots_.clear();
     auto hadUi = [&](const Transform& t) {
@@ -161,14 +162,12 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
     auto walkScene = [&](SceneData& scene) {
       for (size_t i = 0; i < scene.roots.size(); ++i) {
         Transform& t = scene.roots[i]->transform();
-        if (rootsKnown && t.UiStructureStamp() <= fullWalkAt_ && !hadUi(t)) continue;
+        if (rootsKnown && t.UiStructureStamp() <= lastFullWalk && !hadUi(t)) continue;
         if (Walk(p, t, screen, true)) uiRoots_.emplace_back(&t);
       }
     };
     walkScene(world.SurvivorScene());
     world.ForEachLoadedScene(walkScene);
-    fullWalkOf_ = &world;
-    fullWalkAt_ = walkAt;
     // The copy at the next full walk takes no allocation: a steady frame makes none.
     if (lastUiRoots_.capacity() < uiRoots_.capacity()) lastUiRoots_.reserve(uiRoots_.capacity());
   } else {

@@ -86,10 +86,9 @@ class LayoutSync {
   UiMark screenFor_;
 
   // The scene roots with UI below them, as of the last full walk (and the walk before it), and
-  // the world and its UiVersion that walk was of.
+  // the world and UiVersion that walk began at.
   std::vector<Ref<Transform>> uiRoots_, lastUiRoots_;
-  const World* fullWalkOf_ = nullptr;
-  uint64_t fullWalkAt_ = 0;
+  UiMark fullWalk_;
   UiMark synced_;
   size_t laidOut_ = 0;
 };
