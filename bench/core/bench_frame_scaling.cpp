@@ -48,8 +48,10 @@ class PopUp : public engine::Component {
   int frames_ = 0;
 };
 
-/// Builds a scene of `units` units and returns the CPU microseconds per steady frame.
-double FrameCost(int units, int frames) {
+/// Builds a scene of `units` units and returns the CPU microseconds per steady frame: the
+/// median over blocks of frames that each hold whole cycles of the scene's work (six frames
+/// hold five physics steps, ten frames one text change).
+double FrameCost(int units, int blocks, int framesPerBlock) {
   engine::EngineConfig cfg;
   cfg.virtualClock = true;
   cfg.usePreferences = false;
@@ -86,15 +88,14 @@ double FrameCost(int units, int frames) {
   driver->target = &pop->transform();
   driver->label = firstLabel;
   for (int i = 0; i < 60; ++i) e.Step();  // settled: every start and first layout done
-  const double begin = bolt_bench::ThreadSeconds();
-  for (int i = 0; i < frames; ++i) e.Step();
-  return (bolt_bench::ThreadSeconds() - begin) * 1e6 / frames;
+  return bolt_bench::MedianBlockMicros(blocks, framesPerBlock, [&e] { e.Step(); });
 }
 
 void BM_FrameScaling(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
-  constexpr int kUnits = 100, kFrames = 3000;
-  bolt_bench::MeasureScaling(state, "us", kUnits, [](int units) { return FrameCost(units, kFrames); });
+  constexpr int kUnits = 100, kBlocks = 11, kFramesPerBlock = 300;
+  bolt_bench::MeasureScaling(state, "us", kUnits,
+                             [](int units) { return FrameCost(units, kBlocks, kFramesPerBlock); });
   state.SetLabel(std::to_string(kUnits) + " units at 1x; target: ratio_2x <= 2, ratio_4x <= 4");
   engine::Log::SetConsoleEnabled(true);
 }

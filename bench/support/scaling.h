@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bolt_bench {
 
@@ -15,6 +17,22 @@ inline double ThreadSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+/// CPU microseconds per call of `frame`, the median over `blocks` blocks of `perBlock` calls
+/// each. A block that the machine stalled (another process scheduled in, the host busy) is left
+/// out rather than spread over the figure, so the three sizes of a run compare like with like.
+template <class Frame>
+double MedianBlockMicros(int blocks, int perBlock, Frame&& frame) {
+  std::vector<double> perFrame;
+  perFrame.reserve(static_cast<size_t>(blocks));
+  for (int b = 0; b < blocks; ++b) {
+    const double begin = ThreadSeconds();
+    for (int i = 0; i < perBlock; ++i) frame();
+    perFrame.push_back((ThreadSeconds() - begin) * 1e6 / perBlock);
+  }
+  std::nth_element(perFrame.begin(), perFrame.begin() + blocks / 2, perFrame.end());
+  return perFrame[static_cast<size_t>(blocks / 2)];
 }
 
 /// Runs `cost(1x)`, `cost(2x)`, `cost(4x)` once per iteration and sets the counters
