@@ -1,5 +1,6 @@
 // Ray casts against the physics world.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,94 @@ class NearestRay : public btCollisionWorld::RayResultCallback {
   bool hitTriggers_;
 };
 
+// Where a segment from `from` by `delta` first enters a box of half extents `half` centred at
+// the origin of its own frame, as a fraction of the segment, with the face's outward normal in
+// that frame. Negative when it misses the box or starts inside it (a ray from inside a collider
+// does not hit it).
+float EnterFraction(const btVector3& from, const btVector3& delta, const btVector3& half, btVector3& normal) {
+  float enter = -std::numeric_limits<float>::max(), leave = std::numeric_limits<float>::max();
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(delta[i]) < 1e-12f) {
+      if (std::fabs(from[i]) > half[i]) return -1;
+      continue;
+    }
+    const float inv = 1.0f / delta[i];
+    float t0 = (-half[i] - from[i]) * inv, t1 = (half[i] - from[i]) * inv;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return -1;
+  }
+  if (axis < 0 || !(enter > 0) || leave < 0) return -1;
+  normal.setZero();
+  normal[axis] = delta[axis] > 0 ? -1.0f : 1.0f;
+  return enter;
+}
+
+// The segment against the objects whose bounds it crosses (Bullet's broadphase finds them). A box,
+// alone or as the children of a compound, is hit by a slab test in its own frame: exact, and a
+// fraction of the cost of Bullet's general convex cast, which every other shape still goes through.
+class RayWalk : public btBroadphaseRayCallback {
+ public:
+  RayWalk(const btVector3& from, const btVector3& to, NearestRay& nearest) : from_(from), to_(to), nearest_(nearest) {
+    fromPose_.setIdentity();
+    fromPose_.setOrigin(from);
+    toPose_.setIdentity();
+    toPose_.setOrigin(to);
+    // What the broadphase's tree walk reads: as Bullet's own ray test sets it up.
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? static_cast<btScalar>(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (nearest_.m_closestHitFraction == 0) return false;  // nothing can be nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!nearest_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      Box(object, static_cast<const btBoxShape&>(*shape), pose, nullptr);
+    } else if (AllBoxes(shape)) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btCollisionWorld::LocalShapeInfo part{-1, i};
+        Box(object, static_cast<const btBoxShape&>(*compound.getChildShape(i)), pose * compound.getChildTransform(i), &part);
+      }
+    } else {
+      btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, pose, nearest_);
+    }
+    return true;
+  }
+
+ private:
+  static bool AllBoxes(const btCollisionShape* shape) {
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    return true;
+  }
+  void Box(btCollisionObject* object, const btBoxShape& box, const btTransform& pose, btCollisionWorld::LocalShapeInfo* part) {
+    btVector3 normal;
+    const float f = EnterFraction(pose.invXform(from_), pose.getBasis().transpose() * (to_ - from_),
+                                  box.getHalfExtentsWithMargin(), normal);
+    if (f < 0 || f >= nearest_.m_closestHitFraction) return;  // the first of equals stays, as in Bullet
+    btCollisionWorld::LocalRayResult result(object, part, pose.getBasis() * normal, f);
+    nearest_.addSingleResult(result, true);
+  }
+
+  btVector3 from_, to_;
+  btTransform fromPose_, toPose_;
+  NearestRay& nearest_;
+};
+
 // Where a ray leaves an axis-aligned box, or a negative value when it misses the box.
 float ExitDistance(const btVector3& origin, const btVector3& dir, const btVector3& min, const btVector3& max) {
   float tNear = 0, tFar = std::numeric_limits<float>::max();
@@ -75,7 +164,8 @@ bool WorldImpl::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint
   float length = std::min(maxDistance, exit);
   btVector3 to = origin + d * length;
   NearestRay cb(layerMask, hitTriggers);
-  world_->rayTest(origin, to, cb);
+  RayWalk walk(origin, to, cb);
+  broadphase_->rayTest(origin, to, walk);
   if (!cb.collider) return false;
   hit.collider = cb.collider->collider;
   hit.rigidbody = cb.collider->body ? cb.collider->body->rb : nullptr;

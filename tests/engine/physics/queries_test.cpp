@@ -1,6 +1,8 @@
 // Ray casts: nearest hit, layer masks, distance limits, triggers, bodies, and nothing hit.
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include "physics_test_support.h"
 
@@ -215,6 +217,111 @@ TEST(PhysicsWithoutEngine, QueriesAnswerEmptyAndDefaults) {
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 4));
   Physics::SetGravity({0, 0, 0});  // no engine: nothing to change, nothing breaks
   EXPECT_EQ(PhysicsWorld::Find(), nullptr);
+}
+
+
+// Where a ray first meets a box, face by face: each face's plane crossed from outside, at a point
+// inside the face. Negative when it misses or starts inside.
+float FaceHit(Vec3 origin, Vec3 dir, Vec3 half, Vec3& normal) {
+  if (std::fabs(origin.x) <= half.x && std::fabs(origin.y) <= half.y && std::fabs(origin.z) <= half.z) return -1;
+  float best = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float side : {-1.0f, 1.0f}) {
+      if (dir[axis] * side >= 0) continue;  // the face looks away from the ray
+      const float t = (side * half[axis] - origin[axis]) / dir[axis];
+      const Vec3 p = origin + dir * t;
+      bool inside = t > 0;
+      for (int other = 0; other < 3; ++other)
+        if (other != axis) inside = inside && std::fabs(p[other]) <= half[other] * 1.0001f;
+      if (inside && (best < 0 || t < best)) {
+        best = t;
+        normal = {};
+        normal[axis] = side;
+      }
+    }
+  }
+  return best;
+}
+
+// Turned boxes, boxes turned and moved inside a body's compound, one under a scaled parent, and a
+// sphere beside them: every ray hits the face a face-by-face test finds nearest, at its distance
+// and with its normal (the sphere where its equation says).
+TEST_F(PhysicsTest, TurnedAndCompoundBoxesAreHitOnTheirNearestFace) {
+  struct Solid {
+    GameObject* go;
+    Vec3 size;  // a box's size; a sphere's radius in x
+    bool sphere;
+  };
+  std::vector<Solid> solids;
+  auto turned = [&](const char* name, Vec3 at, Vec3 euler, Vec3 size, Transform* parent = nullptr) {
+    GameObject* go = Object(name, at, parent);
+    if (parent) go->transform().SetLocalRotation(Quat::Euler(euler));
+    else go->transform().SetRotation(Quat::Euler(euler));
+    Box(go, size);
+    solids.push_back({go, size, false});
+  };
+  turned("Slab", {0, 0, 6}, {30, 45, 0}, {2, 1, 3});
+  turned("Post", {-4, 1, 2}, {0, 0, 20}, {0.5f, 4, 0.5f});
+  GameObject* piece = Object("Piece", {3, 0, 1});
+  piece->transform().SetRotation(Quat::Euler(0, 30, 10));
+  Body(piece, true);
+  turned("Arm", {1, 0, 0}, {0, 0, 0}, {2, 0.5f, 0.5f}, &piece->transform());
+  turned("Leg", {0, -1, 0.5f}, {40, 0, 0}, {0.5f, 2, 0.5f}, &piece->transform());
+  GameObject* wide = Object("Wide", {0, 0, 1.5f}, &piece->transform());
+  wide->transform().SetLocalRotation(Quat::Euler(0, 0, 15));
+  wide->transform().SetLocalScale({2, 1, 1});
+  turned("Scaled", {0.25f, 0, 0}, {0, 0, 0}, {1, 1, 1}, &wide->transform());
+  GameObject* ball = Object("Ball", {0, 3, -3});
+  ball->AddComponent<SphereCollider>()->SetRadius(0.75f);
+  solids.push_back({ball, {0.75f, 0, 0}, true});
+  eng->Step();
+
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  int hits = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Vec3 origin = Vec3{unit(random), unit(random), unit(random)}.Normalized() * 15.0f + Vec3{0, 0, 2};
+    // Aimed near one of the shapes: hits on every face, edges and near misses.
+    const Vec3 target = solids[static_cast<size_t>(i) % solids.size()].go->transform().Position() +
+                        Vec3{unit(random), unit(random), unit(random)} * 1.2f;
+    const Vec3 dir = (target - origin).Normalized();
+    const Solid* nearest = nullptr;
+    float distance = 0;
+    Vec3 normal;
+    for (const Solid& s : solids) {
+      const Transform& t = s.go->transform();
+      Vec3 n;
+      float d;
+      if (s.sphere) {
+        const Vec3 to = t.Position() - origin;
+        const float along = Dot(to, dir), across = Dot(to, to) - along * along, r = s.size.x;
+        d = across <= r * r ? along - std::sqrt(r * r - across) : -1;
+        n = (origin + dir * d - t.Position()).Normalized();
+      } else {
+        const Vec3 scale = t.LossyScale();
+        const Quat back = t.Rotation().Inverse();
+        d = FaceHit(back * (origin - t.Position()), back * dir, Vec3{s.size.x * scale.x, s.size.y * scale.y, s.size.z * scale.z} * 0.5f, n);
+        n = t.Rotation() * n;
+      }
+      if (d > 0 && (!nearest || d < distance)) {
+        nearest = &s;
+        distance = d;
+        normal = n;
+      }
+    }
+    RaycastHit hit;
+    const bool found = Physics::Raycast(Ray(origin, dir), hit, 40);
+    ASSERT_EQ(found, nearest != nullptr) << "ray " << i;
+    if (!found) continue;
+    ++hits;
+    EXPECT_EQ(&hit.collider->gameObject(), nearest->go) << "ray " << i;
+    // Boxes are hit exactly; the sphere goes through Bullet's general convex cast, which stops
+    // within its tolerance of the surface.
+    const float tolerance = nearest->sphere ? 1e-2f : 1e-4f * distance;
+    EXPECT_NEAR(hit.distance, distance, tolerance) << "ray " << i;
+    EXPECT_GT(Dot(hit.normal, normal), nearest->sphere ? 0.99f : 0.9999f) << "ray " << i;
+  }
+  EXPECT_GT(hits, 200) << "most rays aim at the shapes";
 }
 
 }  // namespace
