@@ -250,20 +250,25 @@ T* FindObjectOfType(bool includeInactive = false) {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
   World& world = e->world();
+  constexpr auto isType = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   // Code asks every frame (singletons, managers) while scenes rarely change: the answer for
   // active objects holds while the world's structure does (every change that can make a
   // component findable or not, or reorder the hierarchy, counts there). A remembered component
   // that is no longer findable for any other reason is searched for again.
   if (!includeInactive) {
-    const detail::FindMemo& memo = world.FindMemoFor(typeid(T));
+    const detail::FindMemo& memo = world.FindMemoFor(typeid(T), isType);
     if (memo.version == world.StructureVersion()) {
       if (!memo.typed) return nullptr;
       if (Component* c = memo.found.Get(); c && detail::Findable(c->gameObject(), *c, false))
         return static_cast<T*>(memo.typed);
     }
-    // A type no object holds (a tutorial screen in a level without one) stays unfound through
-    // every switch and clear of a level, until components join the scenes.
-    if (memo.absentAt == world.PresenceVersion()) return nullptr;
+    // None at all (a tutorial screen in a level without one), or only one, switched off, stays
+    // the answer through every switch and clear of a level until another joins; the one, once
+    // switched on again, is found.
+    if (memo.sole) {
+      Component* c = memo.only.Get();
+      return c && detail::Findable(c->gameObject(), *c, false) ? static_cast<T*>(memo.onlyTyped) : nullptr;
+    }
   }
   T* found = nullptr;
   Component* foundComponent = nullptr;
@@ -279,20 +284,34 @@ T* FindObjectOfType(bool includeInactive = false) {
     return true;
   });
   if (!includeInactive) {
-    // None findable: is there one at all (switched off, or under an inactive object)?
-    bool present = found != nullptr;
-    if (!present) {
+    detail::FindMemo& memo = world.FindMemoFor(typeid(T), isType);
+    // None findable: how many are there, active or not (two are enough to know), unless several
+    // were counted and none joined since? One switched off, or none, stays the answer until
+    // another joins. (A findable one is remembered by structure alone: proving it the only one
+    // would take a walk of the whole world.)
+    memo.sole = false;
+    if (!found && memo.severalAt != world.PresenceVersion()) {
+      int count = 0;
+      Component* only = nullptr;
+      T* onlyTyped = nullptr;
       world.ForEachObjectIn(false, [&](GameObject& go) {
-        for (auto& c : go.Components())
-          if (dynamic_cast<T*>(c.get()) && c->IsAlive() && !c->Destroyed()) present = true;
-        return !present;
+        for (auto& c : go.Components()) {
+          auto* t = dynamic_cast<T*>(c.get());
+          if (!t || !c->IsAlive() || c->Destroyed()) continue;
+          only = c.get();
+          onlyTyped = t;
+          if (++count > 1) return false;
+        }
+        return true;
       });
+      memo.sole = count <= 1;
+      memo.only = count == 1 ? only : nullptr;
+      memo.onlyTyped = count == 1 ? onlyTyped : nullptr;
+      memo.severalAt = count > 1 ? world.PresenceVersion() : ~uint64_t{0};
     }
-    detail::FindMemo& memo = world.FindMemoFor(typeid(T));
     memo.version = world.StructureVersion();
     memo.found = foundComponent;
     memo.typed = found;
-    memo.absentAt = present ? ~uint64_t{0} : world.PresenceVersion();
   }
   return found;
 }

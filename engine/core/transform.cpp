@@ -23,13 +23,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    parent_->RestartStampedChildren();
   } else {
     gameObject_->world().RemoveRoot(*gameObject_);
   }
   SceneData* scene = gameObject_->Scene();
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else gameObject_->world().AddRoot(*gameObject_, scene);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->RestartStampedChildren();
+  } else {
+    gameObject_->world().AddRoot(*gameObject_, scene);
+  }
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -49,6 +54,11 @@ void Transform::Touch() {
   for (const Transform* t = this; t && !ui; t = t->parent_) ui = t->IsRect();
   for (size_t i = 0; i < children_.size() && !ui; ++i) ui = children_[i]->IsRect();
   if (ui) gameObject_->world().NoteUiMove(*this);
+}
+
+void Transform::RestartStampedChildren() {
+  stampedKidCount_ = 0;
+  stampedKidsFrom_ = gameObject_->world().UiVersion();
 }
 
 Transform* Transform::Root() {
@@ -97,8 +107,12 @@ void Transform::SetSiblingIndex(int index) {
     size_t i = index < 0 ? 0 : std::min(static_cast<size_t>(index), list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), item);
   };
-  if (parent_) move(parent_->children_, this);
-  else if (SceneData* s = gameObject_->Scene()) move(s->roots, gameObject_);
+  if (parent_) {
+    move(parent_->children_, this);
+    parent_->RestartStampedChildren();
+  } else if (SceneData* s = gameObject_->Scene()) {
+    move(s->roots, gameObject_);
+  }
   Touch();
   gameObject_->world().NoteStructure(*gameObject_);  // the drawing order changes
 }

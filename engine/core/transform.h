@@ -2,6 +2,9 @@
 // Placement of a scene object: local position/rotation/scale under a parent; rect data for UI.
 
 #include <string_view>
+#include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -95,6 +98,15 @@ class Transform : public Object {
   /// added, moved in, switched, removed); 0 when none since it became a root. A walk of the UI
   /// that found no UI below a root at version V can pass over it while this is not above V.
   uint64_t UiStructureStamp() const { return uiStructureStamp_; }
+  /// The children whose UiSubtreeStamp rose above `since`, for a walk that saw every change up
+  /// to `since`: all of them are in the list (with, maybe, a few that moved before it, which
+  /// the walk passes over by their stamps), in no particular order. nullptr when the list began
+  /// after `since` (a change to the children, or more moved than it keeps): the walk has to look
+  /// at every child.
+  std::optional<std::span<Transform* const>> StampedChildrenAfter(uint64_t since) const {
+    if (since < stampedKidsFrom_) return std::nullopt;
+    return std::span<Transform* const>(stampedKids_.data(), stampedKidCount_);
+  }
 
   virtual bool IsRect() const { return false; }
 
@@ -106,6 +118,9 @@ class Transform : public Object {
   friend class GameObject;
   friend class World;
   friend class detail::HierarchyBuilder;
+  // After any change to the list of children: the stamped children's list starts again, empty,
+  // at the world's UiVersion (no child is stamped above it, and none it held can dangle).
+  void RestartStampedChildren();
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -116,6 +131,14 @@ class Transform : public Object {
   uint64_t uiStamp_ = 0;
   uint64_t uiSubtreeStamp_ = 0;
   uint64_t uiStructureStamp_ = 0;
+  // Every child whose subtree stamp rose above stampedKidsFrom_, once each (see
+  // StampedChildrenAfter): a walk of moves visits these instead of all the children. Read once
+  // per walked parent, so kept behind the fields read per transform.
+  // Kept in place, so that listing a child never allocates.
+  static constexpr size_t kStampedKids = 8;
+  std::array<Transform*, kStampedKids> stampedKids_{};
+  uint8_t stampedKidCount_ = 0;
+  uint64_t stampedKidsFrom_ = 0;
 };
 
 /// Transform of a UI element: a rectangle relative to its parent rectangle. Layout maths is in engine/ui.

@@ -99,6 +99,7 @@ void World::Activate(GameObject& root) {
   NoteStructure(root);  // what was dormant can be found and drawn from now on
   ++presenceVersion_;
   if (!root.transform().Parent() && !root.scene_) AddRoot(root, nullptr);
+  JoinTree(root);  // its components join the scenes only now, built as they were while dormant
   Wake(root);
 }
 
@@ -126,13 +127,37 @@ void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
   else r.insert(r.begin() + index, &obj);
 }
 
-detail::FindMemo& World::FindMemoFor(const std::type_info& type) const {
+detail::FindMemo& World::FindMemoFor(const std::type_info& type, bool (*isType)(const Component&)) const {
   for (auto& m : findMemos_)
     if (*m.type == type) return m;
   detail::FindMemo memo;
   memo.type = &type;
+  memo.isType = isType;
   findMemos_.push_back(memo);
   return findMemos_.back();
+}
+
+void World::NoteJoin(const Component& c) {
+  JoinTypes& known = joinTypes_[&typeid(c)];
+  // Bits for memos made since this class was last met; memos past the mask's width, and those
+  // with no test, count as matching (they only lose what they knew).
+  for (; known.tested < findMemos_.size() && known.tested < 64; ++known.tested) {
+    const detail::FindMemo& m = findMemos_[known.tested];
+    if (!m.isType || m.isType(c)) known.matches |= uint64_t{1} << known.tested;
+  }
+  for (size_t i = 0; i < findMemos_.size(); ++i)
+    if (findMemos_[i].sole && (i >= 64 || ((known.matches >> i) & 1u))) findMemos_[i].sole = false;
+}
+
+void World::JoinTree(const GameObject& root) {
+  bool any = false;
+  for (const auto& m : findMemos_) any = any || m.sole;
+  if (!any) return;
+  auto join = [this](auto& self, const GameObject& g) -> void {
+    for (const auto& c : g.components_) NoteJoin(*c);
+    for (const Transform* t : g.transform().Children()) self(self, t->gameObject());
+  };
+  join(join, root);
 }
 
 namespace {
@@ -163,7 +188,19 @@ void World::NoteStructure(const GameObject& obj, bool uiComponent) {
 void World::NoteUiMove(Transform& t) {
   const uint64_t v = ++uiVersion_;
   t.uiStamp_ = v;
-  for (Transform* p = &t; p; p = p->parent_) p->uiSubtreeStamp_ = v;
+  for (Transform* c = &t; c; c = c->parent_) {
+    Transform* p = c->parent_;
+    // Listed once, as its stamp first rises above the list's start. A full list starts again
+    // just below this stamp, holding only `c` (a walk that saw less looks at every child).
+    if (p && c->uiSubtreeStamp_ <= p->stampedKidsFrom_) {
+      if (p->stampedKidCount_ == Transform::kStampedKids) {
+        p->stampedKidCount_ = 0;
+        p->stampedKidsFrom_ = v - 1;
+      }
+      p->stampedKids_[p->stampedKidCount_++] = c;
+    }
+    c->uiSubtreeStamp_ = v;
+  }
 }
 
 void World::RemoveRoot(GameObject& obj) {
@@ -271,6 +308,7 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
 void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
   NoteStructure(obj, c->uiRole_ != Component::UiRole::None);
   ++presenceVersion_;
+  NoteJoin(*c);
   Component& ref = *c;
   ref.gameObject_ = &obj;
   if (ref.typeName_.empty())
@@ -343,6 +381,7 @@ void World::DestroyNow(GameObject& obj) {
     Transform* late = obj.transform().children_.back();
     if (late->gameObject().tearingDown_) {
       obj.transform().children_.pop_back();  // its own teardown, further up the stack, finishes it
+      obj.transform().RestartStampedChildren();
       late->parent_ = nullptr;
       continue;
     }
@@ -351,6 +390,7 @@ void World::DestroyNow(GameObject& obj) {
   if (Transform* parent = obj.transform().parent_) {
     auto& s = parent->children_;
     s.erase(std::remove(s.begin(), s.end(), &obj.transform()), s.end());
+    parent->RestartStampedChildren();
   } else {
     RemoveRoot(obj);
   }

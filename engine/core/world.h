@@ -17,12 +17,20 @@ struct WorldAccess;
 /// A remembered answer of FindObjectOfType for one type (objects active in the hierarchy only).
 struct FindMemo {
   const std::type_info* type = nullptr;
+  /// Whether a component is of the type (or derives from it); nullptr: not a component type.
+  bool (*isType)(const Component&) = nullptr;
   uint64_t version = ~uint64_t{0};  ///< the world's StructureVersion it was found at
   Ref<Component> found;             ///< what was found (empty: none, when `typed` is null)
   void* typed = nullptr;            ///< the same component as the type asked for
-  /// The world's PresenceVersion at which no object held a live component of the type, active
-  /// or not: until it changes, none can be found however the structure changes.
-  uint64_t absentAt = ~uint64_t{0};
+  /// No component of the type was findable, and the world held at most one live one, `only`
+  /// (empty: none): until another joins (the world clears this then), `only` is the answer
+  /// whenever it is findable and there is none otherwise, however the structure changes.
+  bool sole = false;
+  Ref<Component> only;
+  void* onlyTyped = nullptr;
+  /// The PresenceVersion at which more than one was counted (no count is taken again before
+  /// components join).
+  uint64_t severalAt = ~uint64_t{0};
 };
 }  // namespace detail
 
@@ -140,9 +148,9 @@ class World {
   GameObject* FindObjectByName(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
 
-  /// The remembered find answer for `type`, made on first use (see FindObjectOfType). The
-  /// reference is valid until the next call.
-  detail::FindMemo& FindMemoFor(const std::type_info& type) const;
+  /// The remembered find answer for `type`, made on first use (see FindObjectOfType) with
+  /// `isType` as its test of components. The reference is valid until the next call.
+  detail::FindMemo& FindMemoFor(const std::type_info& type, bool (*isType)(const Component&) = nullptr) const;
 
   /// Sends focus changes to every live component.
   void BroadcastFocus(bool hasFocus);
@@ -177,6 +185,11 @@ class World {
     return true;
   }
 
+  // A component joining the loaded scenes (added to a placed object, or made live with its
+  // hierarchy): the find memos of its types no longer know it is the only one. `JoinTree` does
+  // so for every component of a hierarchy.
+  void NoteJoin(const Component& c);
+  void JoinTree(const GameObject& root);
   // A change of structure at `obj`: counted for the find functions, and for the UI when UI sits
   // on, above or below `obj` (or `uiComponent` says the change is to a canvas or a graphic).
   void NoteStructure(const GameObject& obj, bool uiComponent = false);
@@ -233,6 +246,13 @@ class World {
   uint64_t presenceVersion_ = 0;
   uint64_t poseVersion_ = 0;
   mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
+  // Per component class met joining the scenes: which memos' types it is (bit i: findMemos_[i]),
+  // as tested for the first `tested` memos. A join then costs a lookup, not a cast per memo.
+  struct JoinTypes {
+    uint64_t matches = 0;
+    size_t tested = 0;
+  };
+  std::unordered_map<const std::type_info*, JoinTypes> joinTypes_;
   bool tombstones_ = false;
   bool dormantAllowed_ = false;
 };

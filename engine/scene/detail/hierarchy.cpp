@@ -156,6 +156,7 @@ GameObject* HierarchyBuilder::Build(const Json& top, Transform* topParent) {
     if (w.parent) {
       go->transform().parent_ = w.parent;
       w.parent->children_.push_back(&go->transform());
+      w.parent->RestartStampedChildren();
     }
     if (!first) {
       first = go;

@@ -235,7 +235,12 @@ bool LayoutSync::Walk(Pass& p, Transform& t, Node& up, bool whole) {
       }
     }
   }
-  const auto& kids = t.Children();
+  // Below a transform that did not move, only the children stamped since the last sync are
+  // walked: their list on the transform, when it reaches back that far, spares a look at every
+  // child. They are walked in the order they were stamped; nothing walked reads a sibling (a
+  // child's layout and frame come from its parent's, each graphic has its own slot in the list).
+  const auto stamped = whole ? std::nullopt : t.StampedChildrenAfter(p.since);
+  const std::span<Transform* const> kids = stamped ? *stamped : std::span<Transform* const>(t.Children());
   for (size_t i = 0; i < kids.size(); ++i)
     if (whole || kids[i]->UiSubtreeStamp() > p.since) ui = Walk(p, *kids[i], n, whole) || ui;
   return ui;

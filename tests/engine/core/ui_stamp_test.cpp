@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/template.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -132,6 +135,53 @@ TEST_F(UiStampTest, PlainObjectsAwayFromUiRecordNothing) {
   EXPECT_EQ(prop->transform().UiSubtreeStamp(), w.UiVersion());
 }
 
+// A walk of moves reads a parent's list of stamped children instead of every child. The list
+// must name each child stamped above the version asked about, once, and hold only current
+// children; after moves alone it answers with a few entries, while a list begun after that
+// version (a change to the children, or more moves than it keeps) says it cannot answer.
+TEST_F(UiStampTest, AParentListsTheChildrenStampedSinceAVersion) {
+  constexpr int kCells = 40;
+  World& w = eng->world();
+  GameObject* row = Child("row", other);
+  std::vector<GameObject*> cells;
+  for (int i = 0; i < kCells; ++i) cells.push_back(Child("cell" + std::to_string(i), row));
+  auto move = [](GameObject* g) { g->rectTransform()->SetAnchoredPosition(g->rectTransform()->AnchoredPosition() + Vec2{1, 0}); };
+  auto expectListed = [](const GameObject& parent, uint64_t since, const std::string& what) {
+    const auto listed = parent.transform().StampedChildrenAfter(since);
+    if (!listed) return listed;
+    for (const Transform* entry : *listed)
+      EXPECT_EQ(entry->Parent(), &parent.transform()) << what << ": " << parent.Name() << " lists a child it no longer has";
+    for (const Transform* c : parent.transform().Children())
+      if (c->UiSubtreeStamp() > since)
+        EXPECT_EQ(std::count(listed->begin(), listed->end(), c), 1) << what << ": " << c->gameObject().Name();
+    return listed;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool answers;  // moves alone since the last version: the row's list must answer, briefly
+  };
+  const std::vector<Case> cases = {
+      {"two of many moved, one twice", [&] { move(cells[7]); move(cells[30]); move(cells[7]); }, true},
+      {"more moved than the list keeps", [&] { for (int i = 0; i < 20; ++i) move(cells[i]); }, false},
+      {"listed ones moved again after that", [&] { move(cells[19]); move(cells[15]); }, true},
+      {"a moved child moved under a sibling", [&] { move(cells[3]); cells[3]->transform().SetParent(&cells[9]->transform()); }, false},
+      {"moved again there", [&] { move(cells[3]); }, true},
+      {"a moved child destroyed", [&] { move(cells[4]); w.DestroyImmediate(*cells[4]); }, false},
+      {"a moved child put first", [&] { move(cells[5]); cells[5]->transform().SetAsFirstSibling(); }, false},
+      {"moves after the changes", [&] { move(cells[5]); move(cells[9]); }, true},
+  };
+  for (const auto& c : cases) {
+    const uint64_t since = w.UiVersion();
+    c.change();
+    for (const GameObject* parent : {row, other, canvas, cells[9]}) expectListed(*parent, since, c.name);
+    const auto listed = expectListed(*row, since, c.name);
+    if (!c.answers) continue;
+    ASSERT_TRUE(listed.has_value()) << c.name;
+    EXPECT_LE(listed->size(), static_cast<size_t>(kCells / 4)) << c.name << ": a few entries, not one per child";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -235,5 +285,70 @@ TEST_F(UiStampTest, FindByTypeOfATypeNobodyHoldsFollowsItsArrival) {
     EXPECT_EQ(FindObjectOfType<Rare>(), c.expected()) << c.name << ", asked again";
   }
 }
+
+// The only component of its type (a manager) stays the answer, without a search, through
+// changes of structure; as soon as another joins, in any way one can, it counts: added to a live
+// object (also as a derived type), or made live with a copied or template hierarchy placed as a
+// root or under a live object. Each way joins while the only one is active (which stays the
+// answer, first in hierarchy order), and then the only one is switched off.
+struct RecorderPlus : coretest::Recorder {};
+
+struct JoinCase {
+  const char* name;
+  // Makes one more live recorder beside `only`; returns the one found once `only` is off.
+  coretest::Recorder* (*join)(World& w, GameObject& only, GameObject& live);
+};
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+
+class SoleFindTest : public UiStampTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(SoleFindTest, TheOnlyOneOfATypeStaysTheAnswerUntilAnotherJoins) {
+  World& w = eng->world();
+  coretest::Recorder* only = Make("only");
+  GameObject* after = w.CreateObject("after");  // live, after `only` in hierarchy order
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), only);
+  prop->SetActive(false);
+  propChild->transform().SetParent(&canvas->transform(), false);
+  w.DestroyImmediate(*other);
+  prop->SetActive(true);
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), only) << "changes around it";
+  only->gameObject().SetActive(false);
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), nullptr) << "its object switched off";
+  only->gameObject().SetActive(true);
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), only) << "on again";
+
+  coretest::Recorder* joined = GetParam().join(w, only->gameObject(), *after);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), only) << "still the first in hierarchy order";
+  only->gameObject().SetActive(false);
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), joined);
+  EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), joined) << "asked again";
+}
+
+coretest::Recorder* FirstOf(GameObject* go) { return go ? go->GetComponent<coretest::Recorder>() : nullptr; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Joins, SoleFindTest,
+    ::testing::Values(
+        JoinCase{"AddedToALiveObject",
+                 [](World& w, GameObject&, GameObject&) -> coretest::Recorder* {
+                   return w.CreateObject("late")->AddComponent<coretest::Recorder>();
+                 }},
+        JoinCase{"DerivedTypeAddedToALiveObject",
+                 [](World& w, GameObject&, GameObject&) -> coretest::Recorder* {
+                   return w.CreateObject("late")->AddComponent<RecorderPlus>();
+                 }},
+        JoinCase{"TemplatePlacedAsARoot",
+                 [](World&, GameObject&, GameObject&) { return FirstOf(Instantiate(*Resources::Load<Template>("Pair"))); }},
+        JoinCase{"TemplatePlacedUnderALiveObject",
+                 [](World&, GameObject&, GameObject& live) {
+                   return FirstOf(Instantiate(*Resources::Load<Template>("Pair"), &live.transform()));
+                 }},
+        JoinCase{"CopyOfTheOnlyOneUnderALiveObject",
+                 [](World&, GameObject& only, GameObject& live) { return FirstOf(Instantiate(only, &live.transform())); }},
+        JoinCase{"CopyOfTheOnlyOnePlacedWithAPose", [](World&, GameObject& only, GameObject&) {
+                   return FirstOf(Instantiate(only, Vec3{1, 2, 3}, Quat::Identity()));
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

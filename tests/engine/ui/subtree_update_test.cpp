@@ -11,6 +11,7 @@
 
 #include "engine/ui/detail/draw_list.h"
 #include "engine/ui/detail/layout_frame.h"
+#include "engine/ui/detail/layout_sync.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -74,6 +75,36 @@ class SubtreeUpdateTest : public ui_test::UITest {
       EXPECT_NEAR(rt->LocalPosition().y, expected.y, 1e-3f) << what << ": " << go.Name();
       return true;
     });
+  }
+  // What the kept sync left must be what a sync with no memory of earlier ones (a full walk)
+  // makes of the world: it then moves nothing, and the kept list equals a fresh one.
+  void ExpectSameAsFreshSync(const std::string& what) {
+    struct Placement {
+      const GameObject* go;
+      Vec3 local;
+      Vec2 anchored;
+    };
+    auto placements = [&] {
+      std::vector<Placement> out;
+      World().ForEachObject([&](GameObject& go) {
+        if (auto* rt = go.rectTransform()) out.push_back({&go, rt->LocalPosition(), rt->AnchoredPosition()});
+        return true;
+      });
+      return out;
+    };
+    const std::vector<Placement> kept = placements();
+    engine::ui::detail::LayoutSync fresh;
+    fresh.SyncIfChanged(World());
+    const std::vector<Placement> after = placements();
+    ASSERT_EQ(kept.size(), after.size()) << what;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const std::string at = what + ": " + kept[i].go->Name();
+      EXPECT_NEAR(kept[i].local.x, after[i].local.x, 1e-3f) << at;
+      EXPECT_NEAR(kept[i].local.y, after[i].local.y, 1e-3f) << at;
+      EXPECT_NEAR(kept[i].anchored.x, after[i].anchored.x, 1e-3f) << at;
+      EXPECT_NEAR(kept[i].anchored.y, after[i].anchored.y, 1e-3f) << at;
+    }
+    ExpectListMatchesFreshWalk(what);
   }
   const engine::ui::detail::DrawnGraphic* Entry(const GameObject& go) {
     for (const auto& d : events_.DrawnGraphics())
@@ -403,6 +434,143 @@ TEST_F(SubtreeUpdateTest, AMovedButtonIsHitAtItsNewPlace) {
   Up(after.x, after.y);
   Step();
   EXPECT_EQ(clicks, 1);
+}
+
+// A strip of many HUD elements (an image each, with an image child) beside the panels: a sync
+// of moves walks only the elements that moved, however many siblings they have, and the record
+// of which moved stays right through every change to the strip's list of children.
+class ManySiblingsTest : public SubtreeUpdateTest {
+ protected:
+  static constexpr int kHuds = 40;
+
+  void SetUp() override {
+    SubtreeUpdateTest::SetUp();
+    strip_ = MakeElement("strip", &canvas_->transform(), {0, 1900}, {1100, 300});
+    for (int i = 0; i < kHuds; ++i) {
+      GameObject* hud = MakeElement("hud" + std::to_string(i), &strip_->transform(), {-520.f + 26 * i, 0}, {20, 60});
+      hud->AddComponent<engine::Image>();
+      MakeElement("icon" + std::to_string(i), &hud->transform(), {0, 20}, {16, 16})->AddComponent<engine::Image>();
+      huds_.push_back(hud);
+    }
+    Step();
+  }
+  static void Nudge(GameObject& go, Vec2 by = {7, -3}) {
+    go.rectTransform()->SetAnchoredPosition(go.rectTransform()->AnchoredPosition() + by);
+  }
+
+  GameObject* strip_ = nullptr;
+  std::vector<GameObject*> huds_;
+};
+
+TEST_F(ManySiblingsTest, OneMovedAmongManyIsTheOnlyOneLaidOutAndPlaced) {
+  // Frame after frame, as a pop-up grows: one element by its scale, another by its Transform.
+  for (int frame = 0; frame < 3; ++frame) {
+    huds_[17]->transform().SetLocalScale({1 + 0.2f * frame, 1, 1});
+    huds_[kHuds - 1]->transform().SetLocalPosition({-100.f * frame, 40, 0});
+    Step();
+    const auto work = events_.LastUiWork();
+    const std::string what = "frame " + std::to_string(frame);
+    EXPECT_EQ(work.laidOut, 2u) << what;
+    EXPECT_EQ(work.placed, 4u) << what << ": the two images and their icons";
+    EXPECT_EQ(work.walked, 6u) << what << ": canvas, strip, the two and their icons";
+    ExpectSameAsFreshSync(what);
+  }
+}
+
+TEST_F(ManySiblingsTest, ChangesToTheListOfChildrenKeepLaterMovesRight) {
+  GameObject& panelB = groupsB_[0]->transform().Parent()->gameObject();
+  GameObject* late = nullptr;
+  GameObject* box = nullptr;
+  GameObject* holder = nullptr;
+  GameObject* badge = nullptr;
+  struct Case {
+    const char* name;
+    std::vector<std::function<void()>> frames;  // a sync follows each
+  };
+  const std::vector<Case> cases = {
+      // Its new parent moved first: were it still listed under the strip, a walk of the strip
+      // would reach it there after its walk under the new parent, and place it last, wrongly.
+      {"a moved element moved under a sibling, then moved with another",
+       {[&] {
+          Nudge(*huds_[10]);
+          Nudge(*huds_[3]);
+        },
+        [&] { huds_[3]->transform().SetParent(&huds_[10]->transform(), false); },
+        [&] {
+          huds_[3]->transform().SetLocalPosition({60, -500, 0});
+          Nudge(*huds_[4]);
+        }}},
+      {"a moved element moved under another panel, then moved",
+       {[&] { Nudge(*huds_[7]); },
+        [&] { huds_[7]->transform().SetParent(&panelB.transform(), false); },
+        [&] { huds_[7]->transform().SetLocalScale({1.5f, 1.5f, 1}); }}},
+      {"a moved element destroyed, then a sibling moved",
+       {[&] { Nudge(*huds_[5]); }, [&] { World().Destroy(*huds_[5]); }, [&] { Nudge(*huds_[6]); }}},
+      {"a parent destroyed after its children moved, then its sibling moved",
+       {[&] {
+          box = MakeElement("box", &canvas_->transform(), {0, -1900}, {300, 300});
+          for (int i = 0; i < 3; ++i) MakeElement("boxed", &box->transform(), {-90.f + 90 * i, 0}, {60, 60})->AddComponent<engine::Image>();
+        },
+        [&] { Nudge(box->transform().Children()[1]->gameObject()); },
+        [&] { World().Destroy(*box); },
+        [&] { Nudge(*groupsA_[1]); }}},
+      {"elements drawn in another order, then moved",
+       {[&] {
+          Nudge(*huds_[1]);
+          Nudge(*huds_[2]);
+        },
+        [&] {
+          huds_[2]->transform().SetAsFirstSibling();
+          huds_[30]->transform().SetSiblingIndex(4);
+        },
+        [&] {
+          Nudge(*huds_[2]);
+          Nudge(*huds_[30]);
+          huds_[1]->transform().SetLocalScale({2, 2, 1});
+        }}},
+      {"more elements moved in one frame than the list keeps, then a few",
+       {[&] {
+          for (int i = 8; i < 30; ++i) Nudge(*huds_[i], {1, 1});
+        },
+        [&] {
+          Nudge(*huds_[12]);
+          Nudge(*huds_[35]);
+        },
+        [&] { huds_[35]->transform().SetLocalScale({0.5f, 0.5f, 1}); }}},
+      {"an element added, then moved with an old one",
+       {[&] {
+          late = MakeElement("late", &strip_->transform(), {300, 80}, {20, 20});
+          late->AddComponent<engine::Image>();
+        },
+        [&] {
+          Nudge(*late);
+          Nudge(*huds_[0]);
+        }}},
+      // Plain objects around a canvas: adding one is no change of UI structure, so the next sync
+      // is one of moves, from a version before the holder's list began again.
+      {"a plain object added beside a canvas after its element moved",
+       {[&] {
+          holder = World().CreateObject("holder");
+          engine::Canvas* inner = MakeCanvas("inner", 3);
+          inner->transform().SetParent(&holder->transform(), false);
+          badge = MakeElement("badge", &inner->transform(), {10, 10}, {40, 40});
+          badge->AddComponent<engine::Image>();
+        },
+        [&] {
+          const uint64_t structure = World().UiStructureVersion();
+          Nudge(*badge, {120, 0});
+          World().CreateObject("prop")->transform().SetParent(&holder->transform(), false);
+          EXPECT_EQ(World().UiStructureVersion(), structure);
+        },
+        [&] { Nudge(*badge, {0, 90}); }}},
+  };
+  for (const auto& c : cases) {
+    for (size_t f = 0; f < c.frames.size(); ++f) {
+      c.frames[f]();
+      Step();
+      ExpectSameAsFreshSync(std::string(c.name) + ", frame " + std::to_string(f));
+    }
+  }
 }
 
 }  // namespace
