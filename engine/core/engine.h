@@ -272,19 +272,17 @@ T* FindObjectOfType(bool includeInactive = false) {
   }
   T* found = nullptr;
   Component* foundComponent = nullptr;
+  detail::FindMemo& memo = world.FindMemoFor(typeid(T), isType);
   world.ForEachObjectIn(!includeInactive, [&](GameObject& go) {
     for (auto& c : go.Components()) {
-      if (auto* t = dynamic_cast<T*>(c.get())) {
-        if (!detail::Findable(go, *c, includeInactive)) continue;
-        found = t;
-        foundComponent = c.get();
-        return false;
-      }
+      if (!memo.Is(*c) || !detail::Findable(go, *c, includeInactive)) continue;
+      found = dynamic_cast<T*>(c.get());
+      foundComponent = c.get();
+      return false;
     }
     return true;
   });
   if (!includeInactive) {
-    detail::FindMemo& memo = world.FindMemoFor(typeid(T), isType);
     // None findable: how many are there, active or not (two are enough to know), unless several
     // were counted and none joined since? One switched off, or none, stays the answer until
     // another joins. (A findable one is remembered by structure alone: proving it the only one
@@ -296,10 +294,9 @@ T* FindObjectOfType(bool includeInactive = false) {
       T* onlyTyped = nullptr;
       world.ForEachObjectIn(false, [&](GameObject& go) {
         for (auto& c : go.Components()) {
-          auto* t = dynamic_cast<T*>(c.get());
-          if (!t || !c->IsAlive() || c->Destroyed()) continue;
+          if (!memo.Is(*c) || !c->IsAlive() || c->Destroyed()) continue;
           only = c.get();
-          onlyTyped = t;
+          onlyTyped = dynamic_cast<T*>(c.get());
           if (++count > 1) return false;
         }
         return true;
@@ -322,10 +319,11 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
   out.clear();
   Engine* e = Engine::TryCurrent();
   if (!e) return;
+  constexpr auto isType = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  detail::FindMemo& memo = e->world().FindMemoFor(typeid(T), isType);
   e->world().ForEachObjectIn(!includeInactive, [&](GameObject& go) {
     for (auto& c : go.Components())
-      if (auto* t = dynamic_cast<T*>(c.get()))
-        if (c->IsAlive() && !c->Destroyed()) out.push_back(t);
+      if (memo.Is(*c) && c->IsAlive() && !c->Destroyed()) out.push_back(dynamic_cast<T*>(c.get()));
     return true;
   });
 }

@@ -128,6 +128,9 @@ void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
 }
 
 detail::FindMemo& World::FindMemoFor(const std::type_info& type, bool (*isType)(const Component&)) const {
+  // The same type asks with the same type_info: found without comparing names, most of the time.
+  for (auto& m : findMemos_)
+    if (m.type == &type) return m;
   for (auto& m : findMemos_)
     if (*m.type == type) return m;
   detail::FindMemo memo;

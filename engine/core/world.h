@@ -1,6 +1,8 @@
 #pragma once
 // The loaded scenes and every scene object in them; runs the lifecycle callbacks.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +33,24 @@ struct FindMemo {
   /// The PresenceVersion at which more than one was counted (no count is taken again before
   /// components join).
   uint64_t severalAt = ~uint64_t{0};
+  /// Whether each component class met in searches is of the type (bit i for classes[i]), as one
+  /// cast found: a search casts once per class instead of once per component.
+  std::array<const std::type_info*, 64> classes{};
+  uint64_t classIsType = 0;
+  /// Whether `c` is of the type (see `classes`).
+  bool Is(const Component& c) {
+    const std::type_info* k = &typeid(c);
+    size_t i = (reinterpret_cast<uintptr_t>(k) >> 4) % classes.size();
+    for (size_t probes = 0; probes < classes.size(); ++probes, i = (i + 1) % classes.size()) {
+      if (classes[i] == k) return (classIsType >> i) & 1u;
+      if (classes[i]) continue;
+      classes[i] = k;
+      const bool is = isType(c);
+      if (is) classIsType |= uint64_t{1} << i;
+      return is;
+    }
+    return isType(c);  // more classes than slots: cast as usual
+  }
 };
 }  // namespace detail
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "test_support.h"
@@ -134,6 +137,51 @@ TEST_F(EngineTest, FindSkipsInactiveUnlessAsked) {
   r->gameObject().SetActive(false);
   EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
   EXPECT_EQ(FindObjectOfType<Recorder>(true), r);
+}
+
+namespace {
+// Many component classes, more than a search remembers verdicts for, and a small family.
+template <int N>
+struct Filler : Component {};
+struct Shape : Component {};
+struct Square : Shape {};
+struct Circle : Shape {};
+struct Latecomer : Shape {};
+
+template <int... N>
+void AddFillers(World& w, std::vector<Component*>& all, std::integer_sequence<int, N...>) {
+  (all.push_back(w.CreateObject("filler")->AddComponent<Filler<N>>()), ...);
+}
+}  // namespace
+
+// Searches by type remember per component class whether it is of the type: base and derived
+// classes among many others are all found, in hierarchy order, also past the number of classes
+// remembered, and a class first met after that is still judged by its own cast.
+TEST_F(EngineTest, SearchesByTypeJudgeEveryClassRightAmongMany) {
+  World& w = eng->world();
+  std::vector<Component*> all;
+  Square* square = w.CreateObject("square")->AddComponent<Square>();
+  AddFillers(w, all, std::make_integer_sequence<int, 40>{});
+  Circle* circle = w.CreateObject("circle")->AddComponent<Circle>();
+  AddFillers(w, all, std::make_integer_sequence<int, 40>{});  // the same classes again
+  Shape* plain = w.CreateObject("plain")->AddComponent<Shape>();
+  EXPECT_EQ(FindObjectsOfType<Shape>(), (std::vector<Shape*>{square, circle, plain}));
+  EXPECT_EQ(FindObjectsOfType<Circle>(), (std::vector<Circle*>{circle}));
+  EXPECT_EQ(FindObjectOfType<Circle>(), circle);
+  EXPECT_EQ(FindObjectsOfType<Filler<7>>().size(), 2u);
+
+  // Past the table: 80 more classes, then one of the family none has met.
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (all.push_back(w.CreateObject("more")->AddComponent<Filler<100 + N>>()), ...);
+  }(std::make_integer_sequence<int, 80>{});
+  Latecomer* late = w.CreateObject("late")->AddComponent<Latecomer>();
+  EXPECT_EQ(FindObjectsOfType<Shape>(), (std::vector<Shape*>{square, circle, plain, late}));
+  square->gameObject().SetActive(false);
+  EXPECT_EQ(FindObjectOfType<Shape>(), circle);
+  EXPECT_EQ(FindObjectOfType<Latecomer>(), late);
+  EXPECT_EQ(FindObjectsOfType<Filler<150>>().size(), 1u);
+  EXPECT_EQ(FindObjectOfType<Square>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Square>(true), square);
 }
 
 namespace {
