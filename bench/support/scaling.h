@@ -1,10 +1,11 @@
 #pragma once
 // Growth with the number of objects: one cost measured at 1x, 2x and 4x the objects, one after
-// another in the same iteration, reported with the two ratios to the 1x cost.
+// another, in several rounds, reported with the two ratios to the 1x cost.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -35,21 +36,33 @@ double MedianBlockMicros(int blocks, int perBlock, Frame&& frame) {
   return perFrame[static_cast<size_t>(blocks / 2)];
 }
 
-/// Runs `cost(1x)`, `cost(2x)`, `cost(4x)` once per iteration and sets the counters
-/// `<name>_1x`, `<name>_2x`, `<name>_4x`, `ratio_2x` and `ratio_4x` from the last iteration.
+/// Runs `cost(1x)`, `cost(2x)`, `cost(4x)` one after another, `rounds` times, and sets the
+/// counters `<name>_1x`, `<name>_2x`, `<name>_4x` (medians over the rounds) and `ratio_2x` and
+/// `ratio_4x` (medians of each round's own ratios: the three sizes of a round run within a
+/// fraction of a second of each other, so a change of the machine's speed between rounds does
+/// not land on one side of a ratio only).
 inline void MeasureScaling(benchmark::State& state, const std::string& name, int units,
-                           const std::function<double(int units)>& cost) {
-  double one = 0, two = 0, four = 0;
+                           const std::function<double(int units)>& cost, int rounds = 5) {
+  std::vector<double> one, two, four, r2, r4;
   for (auto _ : state) {
-    one = cost(units);
-    two = cost(2 * units);
-    four = cost(4 * units);
+    for (int r = 0; r < rounds; ++r) {
+      one.push_back(cost(units));
+      two.push_back(cost(2 * units));
+      four.push_back(cost(4 * units));
+      r2.push_back(one.back() > 0 ? two.back() / one.back() : 0);
+      r4.push_back(one.back() > 0 ? four.back() / one.back() : 0);
+    }
   }
-  state.counters[name + "_1x"] = one;
-  state.counters[name + "_2x"] = two;
-  state.counters[name + "_4x"] = four;
-  state.counters["ratio_2x"] = one > 0 ? two / one : 0;
-  state.counters["ratio_4x"] = one > 0 ? four / one : 0;
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters[name + "_1x"] = median(one);
+  state.counters[name + "_2x"] = median(two);
+  state.counters[name + "_4x"] = median(four);
+  state.counters["ratio_2x"] = median(r2);
+  state.counters["ratio_4x"] = median(r4);
 }
 
 }  // namespace bolt_bench
