@@ -116,7 +116,10 @@ class Engine {
   /// The subsystem of this exact type, or nullptr.
   template <class S>
   S* GetSubsystem() const {
-    // A scan of a few entries: code asks many times a frame, and hashing a type costs more.
+    // A scan of a few entries: code asks many times a frame, and hashing a type costs more. The
+    // type_info is the one it was added with, nearly always: matched by address before by name.
+    for (const auto& entry : subsystemIndex_)
+      if (entry.first == &typeid(S)) return static_cast<S*>(entry.second);
     for (const auto& entry : subsystemIndex_)
       if (*entry.first == typeid(S)) return static_cast<S*>(entry.second);
     return nullptr;
