@@ -238,6 +238,11 @@ void Destroy(GameObject& obj);
 void Destroy(Component& c);
 
 namespace detail {
+// The test of a component's type the find functions remember per class.
+template <class T>
+bool IsA(const Component& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
 // What the find functions count: live, and enabled on an active object unless inactive ones are asked for.
 inline bool Findable(const GameObject& go, const Component& c, bool includeInactive) {
   if (!c.IsAlive() || c.Destroyed()) return false;
@@ -253,7 +258,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
   World& world = e->world();
-  constexpr auto isType = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  constexpr auto isType = &detail::IsA<T>;
   // Code asks every frame (singletons, managers) while scenes rarely change: the answer for
   // active objects holds while the world's structure does (every change that can make a
   // component findable or not, or reorder the hierarchy, counts there). A remembered component
@@ -322,8 +327,7 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
   out.clear();
   Engine* e = Engine::TryCurrent();
   if (!e) return;
-  constexpr auto isType = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-  detail::FindMemo& memo = e->world().FindMemoFor(typeid(T), isType);
+  detail::FindMemo& memo = e->world().FindMemoFor(typeid(T), &detail::IsA<T>);
   e->world().ForEachObjectIn(!includeInactive, [&](GameObject& go) {
     for (auto& c : go.Components())
       if (memo.Is(*c) && c->IsAlive() && !c->Destroyed()) out.push_back(dynamic_cast<T*>(c.get()));
