@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bolt_bench {
@@ -18,6 +19,13 @@ inline double ThreadSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+/// The median of `v` (0 when empty).
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 /// CPU microseconds per call of `frame`, the median over `blocks` blocks of `perBlock` calls
@@ -32,8 +40,7 @@ double MedianBlockMicros(int blocks, int perBlock, Frame&& frame) {
     for (int i = 0; i < perBlock; ++i) frame();
     perFrame.push_back((ThreadSeconds() - begin) * 1e6 / perBlock);
   }
-  std::nth_element(perFrame.begin(), perFrame.begin() + blocks / 2, perFrame.end());
-  return perFrame[static_cast<size_t>(blocks / 2)];
+  return Median(std::move(perFrame));
 }
 
 /// Runs `cost(1x)`, `cost(2x)`, `cost(4x)` one after another, `rounds` times, and sets the
@@ -53,16 +60,11 @@ inline void MeasureScaling(benchmark::State& state, const std::string& name, int
       r4.push_back(one.back() > 0 ? four.back() / one.back() : 0);
     }
   }
-  auto median = [](std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters[name + "_1x"] = median(one);
-  state.counters[name + "_2x"] = median(two);
-  state.counters[name + "_4x"] = median(four);
-  state.counters["ratio_2x"] = median(r2);
-  state.counters["ratio_4x"] = median(r4);
+  state.counters[name + "_1x"] = Median(one);
+  state.counters[name + "_2x"] = Median(two);
+  state.counters[name + "_4x"] = Median(four);
+  state.counters["ratio_2x"] = Median(r2);
+  state.counters["ratio_4x"] = Median(r4);
 }
 
 }  // namespace bolt_bench

@@ -258,13 +258,12 @@ T* FindObjectOfType(bool includeInactive = false) {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
   World& world = e->world();
-  constexpr auto isType = &detail::IsA<T>;
+  detail::FindMemo& memo = world.FindMemoFor(typeid(T), &detail::IsA<T>);
   // Code asks every frame (singletons, managers) while scenes rarely change: the answer for
   // active objects holds while the world's structure does (every change that can make a
   // component findable or not, or reorder the hierarchy, counts there). A remembered component
   // that is no longer findable for any other reason is searched for again.
   if (!includeInactive) {
-    const detail::FindMemo& memo = world.FindMemoFor(typeid(T), isType);
     if (memo.version == world.StructureVersion()) {
       if (!memo.typed) return nullptr;
       if (Component* c = memo.found.Get(); c && detail::Findable(c->gameObject(), *c, false))
@@ -280,7 +279,6 @@ T* FindObjectOfType(bool includeInactive = false) {
   }
   T* found = nullptr;
   Component* foundComponent = nullptr;
-  detail::FindMemo& memo = world.FindMemoFor(typeid(T), isType);
   world.ForEachObjectIn(!includeInactive, [&](GameObject& go) {
     for (auto& c : go.Components()) {
       if (!memo.Is(*c) || !detail::Findable(go, *c, includeInactive)) continue;

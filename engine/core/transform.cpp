@@ -20,21 +20,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Quat wr = Rotation();
   Vec3 ws = LossyScale();
   bool wasActive = gameObject_->ActiveInHierarchy();
-  if (parent_) {
-    auto& s = parent_->children_;
-    s.erase(std::remove(s.begin(), s.end(), this), s.end());
-    parent_->RestartStampedChildren();
-  } else {
-    gameObject_->world().RemoveRoot(*gameObject_);
-  }
+  if (parent_) parent_->RemoveChild(*this);
+  else gameObject_->world().RemoveRoot(*gameObject_);
   SceneData* scene = gameObject_->Scene();
   parent_ = parent;
-  if (parent_) {
-    parent_->children_.push_back(this);
-    parent_->RestartStampedChildren();
-  } else {
-    gameObject_->world().AddRoot(*gameObject_, scene);
-  }
+  if (parent_) parent_->AddChild(*this);
+  else gameObject_->world().AddRoot(*gameObject_, scene);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -54,6 +45,17 @@ void Transform::Touch() {
   for (const Transform* t = this; t && !ui; t = t->parent_) ui = t->IsRect();
   for (size_t i = 0; i < children_.size() && !ui; ++i) ui = children_[i]->IsRect();
   if (ui) gameObject_->world().NoteUiMove(*this);
+}
+
+void Transform::AddChild(Transform& child) {
+  children_.push_back(&child);
+  RestartStampedChildren();
+}
+
+void Transform::RemoveChild(Transform& child) {
+  if (!children_.empty() && children_.back() == &child) children_.pop_back();  // the last, in one step
+  else children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+  RestartStampedChildren();
 }
 
 void Transform::RestartStampedChildren() {

@@ -1,10 +1,10 @@
 #pragma once
 // Placement of a scene object: local position/rotation/scale under a parent; rect data for UI.
 
-#include <string_view>
 #include <array>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -100,7 +100,7 @@ class Transform : public Object {
   uint64_t UiStructureStamp() const { return uiStructureStamp_; }
   /// The children whose UiSubtreeStamp rose above `since`, for a walk that saw every change up
   /// to `since`: all of them are in the list (with, maybe, a few that moved before it, which
-  /// the walk passes over by their stamps), in no particular order. nullptr when the list began
+  /// the walk passes over by their stamps), in no particular order. Nothing when the list began
   /// after `since` (a change to the children, or more moved than it keeps): the walk has to look
   /// at every child.
   std::optional<std::span<Transform* const>> StampedChildrenAfter(uint64_t since) const {
@@ -118,6 +118,10 @@ class Transform : public Object {
   friend class GameObject;
   friend class World;
   friend class detail::HierarchyBuilder;
+  // The ways the list of children grows and shrinks (the order changes in SetSiblingIndex);
+  // each starts the stamped children's list again.
+  void AddChild(Transform& child);
+  void RemoveChild(Transform& child);
   // After any change to the list of children: the stamped children's list starts again, empty,
   // at the world's UiVersion (no child is stamped above it, and none it held can dangle).
   void RestartStampedChildren();
@@ -133,8 +137,8 @@ class Transform : public Object {
   uint64_t uiStructureStamp_ = 0;
   // Every child whose subtree stamp rose above stampedKidsFrom_, once each (see
   // StampedChildrenAfter): a walk of moves visits these instead of all the children. Read once
-  // per walked parent, so kept behind the fields read per transform.
-  // Kept in place, so that listing a child never allocates.
+  // per walked parent, so kept behind the fields read per transform; kept in place, so that
+  // listing a child never allocates.
   static constexpr size_t kStampedKids = 8;
   std::array<Transform*, kStampedKids> stampedKids_{};
   uint8_t stampedKidCount_ = 0;

@@ -141,15 +141,9 @@ detail::FindMemo& World::FindMemoFor(const std::type_info& type, bool (*isType)(
 }
 
 void World::NoteJoin(const Component& c) {
-  JoinTypes& known = joinTypes_[&typeid(c)];
-  // Bits for memos made since this class was last met; memos past the mask's width, and those
-  // with no test, count as matching (they only lose what they knew).
-  for (; known.tested < findMemos_.size() && known.tested < 64; ++known.tested) {
-    const detail::FindMemo& m = findMemos_[known.tested];
-    if (!m.isType || m.isType(c)) known.matches |= uint64_t{1} << known.tested;
-  }
-  for (size_t i = 0; i < findMemos_.size(); ++i)
-    if (findMemos_[i].sole && (i >= 64 || ((known.matches >> i) & 1u))) findMemos_[i].sole = false;
+  // Only a memo that knows its type's only one can lose something; it has a test of its type.
+  for (auto& m : findMemos_)
+    if (m.sole && m.Is(c)) m.sole = false;
 }
 
 void World::JoinTree(const GameObject& root) {
@@ -383,17 +377,14 @@ void World::DestroyNow(GameObject& obj) {
   while (!obj.transform().children_.empty()) {
     Transform* late = obj.transform().children_.back();
     if (late->gameObject().tearingDown_) {
-      obj.transform().children_.pop_back();  // its own teardown, further up the stack, finishes it
-      obj.transform().RestartStampedChildren();
+      obj.transform().RemoveChild(*late);  // its own teardown, further up the stack, finishes it
       late->parent_ = nullptr;
       continue;
     }
     DestroyNow(late->gameObject());
   }
   if (Transform* parent = obj.transform().parent_) {
-    auto& s = parent->children_;
-    s.erase(std::remove(s.begin(), s.end(), &obj.transform()), s.end());
-    parent->RestartStampedChildren();
+    parent->RemoveChild(obj.transform());
   } else {
     RemoveRoot(obj);
   }

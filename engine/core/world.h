@@ -33,8 +33,8 @@ struct FindMemo {
   /// The PresenceVersion at which more than one was counted (no count is taken again before
   /// components join).
   uint64_t severalAt = ~uint64_t{0};
-  /// Whether each component class met in searches is of the type (bit i for classes[i]), as one
-  /// cast found: a search casts once per class instead of once per component.
+  /// Whether each component class met in searches and joins is of the type (bit i for
+  /// classes[i]), as one cast found: they cast once per class instead of once per component.
   std::array<const std::type_info*, 64> classes{};
   uint64_t classIsType = 0;
   /// Whether `c` is of the type (see `classes`).
@@ -266,13 +266,6 @@ class World {
   uint64_t presenceVersion_ = 0;
   uint64_t poseVersion_ = 0;
   mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
-  // Per component class met joining the scenes: which memos' types it is (bit i: findMemos_[i]),
-  // as tested for the first `tested` memos. A join then costs a lookup, not a cast per memo.
-  struct JoinTypes {
-    uint64_t matches = 0;
-    size_t tested = 0;
-  };
-  std::unordered_map<const std::type_info*, JoinTypes> joinTypes_;
   bool tombstones_ = false;
   bool dormantAllowed_ = false;
 };

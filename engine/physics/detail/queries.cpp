@@ -42,32 +42,42 @@ class NearestRay : public btCollisionWorld::RayResultCallback {
   bool hitTriggers_;
 };
 
+// Where the line from `from` along `dir` runs inside the box [lo, hi]: between the parameters
+// `enter` and `leave`, coming in through a face across `axis` (-1 when no face bounds it from
+// behind). False when it misses the box.
+struct Crossing {
+  float enter = -std::numeric_limits<float>::max();
+  float leave = std::numeric_limits<float>::max();
+  int axis = -1;
+};
+bool Cross(const btVector3& from, const btVector3& dir, const btVector3& lo, const btVector3& hi, Crossing& c) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(dir[i]) < 1e-12f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    float t0 = (lo[i] - from[i]) / dir[i], t1 = (hi[i] - from[i]) / dir[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > c.enter) {
+      c.enter = t0;
+      c.axis = i;
+    }
+    c.leave = std::min(c.leave, t1);
+    if (c.enter > c.leave) return false;
+  }
+  return true;
+}
+
 // Where a segment from `from` by `delta` first enters a box of half extents `half` centred at
 // the origin of its own frame, as a fraction of the segment, with the face's outward normal in
 // that frame. Negative when it misses the box or starts inside it (a ray from inside a collider
 // does not hit it).
 float EnterFraction(const btVector3& from, const btVector3& delta, const btVector3& half, btVector3& normal) {
-  float enter = -std::numeric_limits<float>::max(), leave = std::numeric_limits<float>::max();
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(delta[i]) < 1e-12f) {
-      if (std::fabs(from[i]) > half[i]) return -1;
-      continue;
-    }
-    const float inv = 1.0f / delta[i];
-    float t0 = (-half[i] - from[i]) * inv, t1 = (half[i] - from[i]) * inv;
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-    }
-    leave = std::min(leave, t1);
-    if (enter > leave) return -1;
-  }
-  if (axis < 0 || !(enter > 0) || leave < 0) return -1;
+  Crossing c;
+  if (!Cross(from, delta, -half, half, c) || !(c.enter > 0)) return -1;
   normal.setZero();
-  normal[axis] = delta[axis] > 0 ? -1.0f : 1.0f;
-  return enter;
+  normal[c.axis] = delta[c.axis] > 0 ? -1.0f : 1.0f;
+  return c.enter;
 }
 
 // The segment against the objects whose bounds it crosses (Bullet's broadphase finds them). A box,
@@ -132,19 +142,9 @@ class RayWalk : public btBroadphaseRayCallback {
 
 // Where a ray leaves an axis-aligned box, or a negative value when it misses the box.
 float ExitDistance(const btVector3& origin, const btVector3& dir, const btVector3& min, const btVector3& max) {
-  float tNear = 0, tFar = std::numeric_limits<float>::max();
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(dir[i]) < 1e-12f) {
-      if (origin[i] < min[i] || origin[i] > max[i]) return -1;
-      continue;
-    }
-    float t0 = (min[i] - origin[i]) / dir[i], t1 = (max[i] - origin[i]) / dir[i];
-    if (t0 > t1) std::swap(t0, t1);
-    tNear = std::max(tNear, t0);
-    tFar = std::min(tFar, t1);
-    if (tNear > tFar) return -1;
-  }
-  return tFar;
+  Crossing c;
+  if (!Cross(origin, dir, min, max, c) || std::max(0.0f, c.enter) > c.leave) return -1;
+  return c.leave;
 }
 
 }  // namespace

@@ -155,8 +155,7 @@ GameObject* HierarchyBuilder::Build(const Json& top, Transform* topParent) {
     GameObject* go = world_.CreateDormant(Label(innermost), innermost.contains("rect"));
     if (w.parent) {
       go->transform().parent_ = w.parent;
-      w.parent->children_.push_back(&go->transform());
-      w.parent->RestartStampedChildren();
+      w.parent->AddChild(go->transform());
     }
     if (!first) {
       first = go;
