@@ -84,7 +84,10 @@ void Engine::NotifyDestroyed(Object& o) {
 }
 
 void Engine::AdvanceClock() {
-  auto now = std::chrono::steady_clock::now();
+  // A virtual frame's length is set: the time is read only when pacing counts from it (a read
+  // costs more than the rest of this function).
+  const bool readClock = !config_.virtualClock || pacedLastFrame_;
+  const auto now = readClock ? std::chrono::steady_clock::now() : lastFrame_;
   ++clock_.frameCount;
   double before = clock_.gameTime;
   if (config_.virtualClock) {
@@ -150,6 +153,12 @@ void Engine::SettleDestruction() {
       if (s->HoldsSettledCallbacks()) return true;
     return false;
   };
+  // A frame that destroyed nothing and holds nothing back has no callbacks to run.
+  if (!world_->HasPendingDestruction() && !held()) {
+    world_->FlushDestroyed();
+    world_->ReleaseDestroyed();
+    return;
+  }
   do {
     world_->FlushDestroyed();
     ForEachSubsystem("destruction callbacks", [](Subsystem& s) { s.OnDestructionSettled(); });
@@ -162,6 +171,7 @@ void Engine::Pace() {
   if (!realtime)
     for (auto& s : subsystems_)
       if (s->WantsRealtimePacing()) realtime = true;
+  pacedLastFrame_ = realtime;
   if (!realtime) {
     nextDeadline_.reset();
     return;
@@ -278,11 +288,20 @@ std::mt19937_64& Gen() {
   static std::mt19937_64 fallback(0x5eed);
   return fallback;
 }
+
+// The standard library's uniform float from one 64-bit word, value for value (a word that rounds
+// up to 1 is taken just below it), without the two long-double logarithms it takes per call.
+float Canonical(std::mt19937_64& g) {
+  static_assert(std::mt19937_64::min() == 0 && std::mt19937_64::max() == ~0ull, "one word covers 64 bits");
+  float r = static_cast<float>(g()) / 0x1p64f;
+  if (r >= 1.0f) r = std::nextafter(1.0f, 0.0f);
+  return r;
+}
 }  // namespace
 
 void Random::InitState(uint64_t seed) { Gen().seed(seed); }
 std::mt19937_64& Random::Generator() { return Gen(); }
-float Random::Value() { return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Gen()); }
+float Random::Value() { return Canonical(Gen()) * std::nextafter(1.0f, 2.0f); }
 float Random::Range(float min, float max) {
   if (max < min) std::swap(min, max);
   return min + (max - min) * Value();

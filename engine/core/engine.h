@@ -217,6 +217,7 @@ class Engine {
   std::vector<std::pair<const std::type_info*, Subsystem*>> subsystemIndex_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_, lastFrame_;
+  bool pacedLastFrame_ = true;  // the last frame was paced: the next one's start is read
   // When the next paced frame is due: advanced by one period per frame rather than counted from
   // each frame's start, so that an oversleep is not carried into the following frames.
   std::optional<std::chrono::steady_clock::time_point> nextDeadline_;

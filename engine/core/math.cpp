@@ -25,9 +25,13 @@ float Wrap360(float deg) {
 
 Quat Quat::Euler(Vec3 d) {
   // Applied z first, then x, then y: q = qy * qx * qz.
-  Quat qx = AngleAxis(d.x, Vec3::Right());
-  Quat qy = AngleAxis(d.y, Vec3::Up());
-  Quat qz = AngleAxis(d.z, Vec3::Forward());
+  // The axes are unit already, and one sincos serves each half angle: tweens turn objects
+  // through here every frame.
+  float sx, cx, sy, cy, sz, cz;
+  ::sincosf(d.x * kDeg2Rad * 0.5f, &sx, &cx);
+  ::sincosf(d.y * kDeg2Rad * 0.5f, &sy, &cy);
+  ::sincosf(d.z * kDeg2Rad * 0.5f, &sz, &cz);
+  const Quat qx{sx, 0, 0, cx}, qy{0, sy, 0, cy}, qz{0, 0, sz, cz};
   return qy * qx * qz;
 }
 

@@ -108,9 +108,13 @@ class Transform : public Object {
     return std::span<Transform* const>(stampedKids_.data(), stampedKidCount_);
   }
 
-  virtual bool IsRect() const { return false; }
+  /// True for a UI element's transform (a RectTransform): a field, read on every move.
+  bool IsRect() const { return isRect_; }
 
  protected:
+  struct RectKind {};
+  Transform(GameObject& owner, RectKind) : gameObject_(&owner), isRect_(true) {}
+
   /// Records a change of this transform's values (and tells the world when UI may move).
   void Touch();
 
@@ -142,14 +146,14 @@ class Transform : public Object {
   static constexpr size_t kStampedKids = 8;
   std::array<Transform*, kStampedKids> stampedKids_{};
   uint8_t stampedKidCount_ = 0;
+  const bool isRect_ = false;
   uint64_t stampedKidsFrom_ = 0;
 };
 
 /// Transform of a UI element: a rectangle relative to its parent rectangle. Layout maths is in engine/ui.
 class RectTransform : public Transform {
  public:
-  using Transform::Transform;
-  bool IsRect() const override { return true; }
+  explicit RectTransform(GameObject& owner) : Transform(owner, RectKind{}) {}
 
   Vec2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 v) { anchorMin_ = v; Touch(); }

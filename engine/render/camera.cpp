@@ -61,6 +61,16 @@ Camera* Camera::Main() {
 }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 0.01f, 179.0f); }
+
+float Camera::TanHalfFov() const {
+  // Kept for the angle it was computed from: projections run many times a frame, the angle
+  // changes seldom (and is also written by loading).
+  if (!(tanHalfFovOf_ == fieldOfView_)) {
+    tanHalfFov_ = std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
+    tanHalfFovOf_ = fieldOfView_;
+  }
+  return tanHalfFov_;
+}
 void Camera::SetOrthographicSize(float size) { orthographicSize_ = std::max(size, 1e-4f); }
 void Camera::SetNearClipPlane(float d) {
   near_ = std::max(d, 1e-4f);
@@ -99,7 +109,7 @@ Vec3 Camera::CameraToViewport(Vec3 local) const {
     halfW = halfH * Aspect();
     return {0.5f + 0.5f * local.x / halfW, 0.5f + 0.5f * local.y / halfH, depth};
   }
-  float t = std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
+  float t = TanHalfFov();
   float d = SafeDepth(depth);
   halfH = t * d;
   halfW = halfH * Aspect();
@@ -107,7 +117,7 @@ Vec3 Camera::CameraToViewport(Vec3 local) const {
 }
 
 Vec3 Camera::ViewportToCamera(Vec3 v) const {
-  float halfH = orthographic_ ? orthographicSize_ : std::tan(fieldOfView_ * 0.5f * kDeg2Rad) * v.z;
+  float halfH = orthographic_ ? orthographicSize_ : TanHalfFov() * v.z;
   float halfW = halfH * Aspect();
   return {(v.x - 0.5f) * 2.0f * halfW, (v.y - 0.5f) * 2.0f * halfH, v.z};
 }
@@ -175,7 +185,7 @@ Mat4 Camera::ProjectionMatrix() const {
     p.m[3][3] = 1;
     return p;
   }
-  float cot = 1.0f / std::tan(fieldOfView_ * 0.5f * kDeg2Rad);
+  float cot = 1.0f / TanHalfFov();
   p.m[0][0] = cot / Aspect();
   p.m[1][1] = cot;
   p.m[2][2] = (f + n) / (f - n);

@@ -7,6 +7,8 @@
 // screen or viewport point is the depth: the distance in world units from the camera along its
 // view direction (negative behind it). The screen is engine::Screen::Width() × Height().
 
+#include <limits>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/placement_stamp.h"
@@ -85,6 +87,10 @@ class Camera : public Component {
   // changed (conversions run many times a frame for a camera that rarely moves).
   void WorldPose(Vec3& position, Quat& rotation) const;
   mutable KeptPlacement placement_;
+  // tan(field of view / 2), for the angle in tanHalfFovOf_ (NaN: none yet).
+  float TanHalfFov() const;
+  mutable float tanHalfFov_ = 0;
+  mutable float tanHalfFovOf_ = std::numeric_limits<float>::quiet_NaN();
 
   float fieldOfView_ = 60;
   bool orthographic_ = false;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -52,6 +54,25 @@ TEST(RandomExtensionsTest, FixedSeedDrawsFollowTheGlobalGenerator) {
     EXPECT_EQ(city, RandomExtensions::CityNames()[engine::Random::Range(0, 126)]);
     const float x = engine::Random::Range(4.0f, -4.0f), y = engine::Random::Range(-2.0f, 2.0f), z = engine::Random::Range(1.0f, 3.0f);
     EXPECT_EQ(box, (engine::Vec3{x, y, z}));
+  }
+}
+
+// Saved seeds replay the same floats: the engine's draws equal the standard library's uniform
+// distribution over [0, 1] on the same generator, draw for draw.
+TEST(RandomExtensionsTest, FloatsMatchTheStandardDistributionDrawForDraw) {
+  for (uint64_t seed : {3u, 99u}) {
+    SCOPED_TRACE(seed);
+    engine::Random::InitState(seed);
+    std::mt19937_64 reference(seed);
+    std::uniform_real_distribution<float> unit(0.0f, std::nextafter(1.0f, 2.0f));
+    for (int i = 0; i < 1000000; ++i) {
+      const float expected = unit(reference);
+      const float got = engine::Random::Value();
+      if (got != expected) FAIL() << "draw " << i << ": " << got << " instead of " << expected;
+    }
+    // Ranges scale the same draws.
+    const float expected = -2.0f + 5.0f * unit(reference);
+    EXPECT_EQ(engine::Random::Range(-2.0f, 3.0f), expected);
   }
 }
 
