@@ -172,12 +172,24 @@ bool UiBelow(const GameObject& g) {
 }
 }  // namespace
 
-void World::NoteStructure(const GameObject& obj, bool uiComponent) {
+void World::NoteStructure(const GameObject& obj, bool uiComponent, bool toggle) {
   ++structureVersion_;
   bool ui = uiComponent;
   for (const Transform* t = obj.transform().Parent(); t && !ui; t = t->Parent()) ui = UiAt(t->gameObject());
   if (ui || UiBelow(obj)) {
-    NoteUiChange();
+    if (!toggle) {
+      NoteUiChange();
+    } else {
+      Transform& t = const_cast<GameObject&>(obj).transform();
+      NoteUiMove(t);  // so that a walk of what changed reaches it
+      BumpUiStructure();
+      if (uiToggleCount_ == kUiToggles) {  // the oldest goes: a sync that has not seen it walks everything
+        uiTogglesFrom_ = uiToggles_[0].structure;
+        std::move(uiToggles_.begin() + 1, uiToggles_.end(), uiToggles_.begin());
+        --uiToggleCount_;
+      }
+      uiToggles_[uiToggleCount_++] = {uiStructureVersion_, Ref<Transform>(&t)};
+    }
     obj.transform().Root()->uiStructureStamp_ = uiVersion_;
   }
 }
@@ -280,7 +292,7 @@ void World::Sleep(GameObject& obj) {
 }
 
 void World::SetObjectActive(GameObject& obj, bool active) {
-  NoteStructure(obj);
+  NoteStructure(obj, false, true);
   bool was = obj.ActiveInHierarchy();
   obj.activeSelf_ = active;
   bool now = obj.ActiveInHierarchy();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -129,9 +131,23 @@ class World {
   uint64_t UiStructureVersion() const { return uiStructureVersion_; }
   /// Records a change of UI structure (for UI settings kept outside the transforms, e.g. canvas order).
   void NoteUiChange() {
-    ++uiVersion_;
-    uiStructureVersion_ = uiVersion_;
-    ++structureVersion_;
+    BumpUiStructure();
+    uiToggleCount_ = 0;  // the switches kept before this change no longer tell the whole story
+    uiTogglesFrom_ = uiStructureVersion_;
+  }
+  /// An object switched on or off where UI sits, at UI structure version `structure`.
+  struct UiToggle {
+    uint64_t structure;
+    Ref<Transform> transform;
+  };
+  /// When switching objects on and off (GameObject::SetActive) made every change of UI
+  /// structure since version `since`: those switches, in order (the same object may come more
+  /// than once). Nothing otherwise, or when more were made since than are kept.
+  std::optional<std::span<const UiToggle>> UiTogglesSince(uint64_t since) const {
+    if (since < uiTogglesFrom_) return std::nullopt;
+    size_t first = 0;
+    while (first < uiToggleCount_ && uiToggles_[first].structure <= since) ++first;
+    return std::span<const UiToggle>(uiToggles_.data() + first, uiToggleCount_ - first);
   }
   /// Grows on every change of the hierarchy, active flags, tags, components and their enabled
   /// flags, UI or not (what the find functions' answers depend on).
@@ -212,7 +228,13 @@ class World {
   void JoinTree(const GameObject& root);
   // A change of structure at `obj`: counted for the find functions, and for the UI when UI sits
   // on, above or below `obj` (or `uiComponent` says the change is to a canvas or a graphic).
-  void NoteStructure(const GameObject& obj, bool uiComponent = false);
+  // `toggle`: the change is `obj` being switched on or off, kept for the UI (UiTogglesSince).
+  void NoteStructure(const GameObject& obj, bool uiComponent = false, bool toggle = false);
+  void BumpUiStructure() {
+    ++uiVersion_;
+    uiStructureVersion_ = uiVersion_;
+    ++structureVersion_;
+  }
 
   // Mutators behind the public surface of GameObject, Component, Transform and the loaders.
   void OnParentChanged(GameObject& obj, bool wasActive);
@@ -262,6 +284,12 @@ class World {
   size_t liveCount_ = 0;
   uint64_t uiVersion_ = 0;
   uint64_t uiStructureVersion_ = 0;
+  // The last switches on and off where UI sits, each at its UI structure version; every change of
+  // UI structure after uiTogglesFrom_ is among them.
+  static constexpr size_t kUiToggles = 8;
+  std::array<UiToggle, kUiToggles> uiToggles_{};
+  size_t uiToggleCount_ = 0;
+  uint64_t uiTogglesFrom_ = 0;
   uint64_t structureVersion_ = 0;
   uint64_t presenceVersion_ = 0;
   uint64_t poseVersion_ = 0;

@@ -110,12 +110,33 @@ int TopHitIndex(const std::vector<DrawnGraphic>& drawn, Vec2 screenPoint) {
 
 bool DrawList::Stale(const World& world) const { return !built_.SameWorldAndScreen(world) || built_.version != world.UiVersion(); }
 
-bool DrawList::CurrentAt(const World& world, uint64_t version) const {
-  return built_.SameStructure(world) && built_.version == version;
+bool DrawList::CurrentAt(const World& world, uint64_t version, uint64_t structure) const {
+  return built_.SameWorldAndScreen(world) && built_.version == version && built_.structure == structure;
+}
+
+void DrawList::Drop(const Graphic& g) {
+  if (g.drawSlot_ >= drawn_.size() || drawn_[g.drawSlot_].graphic != &g) return;
+  drawn_[g.drawSlot_].graphic = nullptr;  // closed up at the end of the walk
+  reordered_ = true;
+}
+
+void DrawList::Insert(Graphic& g, int sortingOrder, int hierarchyIndex, const Frame& f) {
+  drawn_.push_back({&g, sortingOrder, hierarchyIndex, f, BoxOf(f)});
+  reordered_ = true;
+  ++collected_;
+}
+
+void DrawList::Invalidate() {
+  built_ = {};
+  orderedBy_ = nullptr;
+  // No dropped entry is left for a reader until the list is collected again.
+  if (reordered_) std::erase_if(drawn_, [](const DrawnGraphic& d) { return d.graphic == nullptr; });
+  reordered_ = false;
 }
 
 void DrawList::BeginCollect() {
   drawn_.clear();
+  reordered_ = false;
   collected_ = walked_ = 0;
 }
 
@@ -133,14 +154,20 @@ bool DrawList::Place(const Graphic& g, const Frame& f) {
   return true;
 }
 
-void DrawList::EndWalk(World& world, bool collected) {
-  if (collected) {
+void DrawList::EndWalk(World& world, bool collected, const void* by, uint64_t walk) {
+  if (collected || reordered_) {
+    if (reordered_) std::erase_if(drawn_, [](const DrawnGraphic& d) { return d.graphic == nullptr; });
     SortDrawn(drawn_);
     for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i].graphic->drawSlot_ = i;
-    collected_ = drawn_.size();
-    walked_ = world.ObjectCount();
     ++hitEpoch_;
   }
+  if (collected) {
+    collected_ = drawn_.size();
+    walked_ = world.ObjectCount();
+    orderedBy_ = by;
+    orderedAt_ = walk;
+  }
+  reordered_ = false;
   built_.Take(world);
 }
 

@@ -90,9 +90,13 @@ class DrawList {
   uint64_t HitEpoch() const { return hitEpoch_; }
 
   // ---- Kept in step by a layout walk (LayoutSync) ----
-  /// True when the list is current for `world`, its UI structure and the screen size at UI
-  /// version `version`: a walk of what was stamped after it brings it up to date.
-  bool CurrentAt(const World& world, uint64_t version) const;
+  /// True when the list is current for `world` and the screen size at UI version `version` and
+  /// UI structure version `structure`: a walk of what was stamped after it brings it up to date.
+  bool CurrentAt(const World& world, uint64_t version, uint64_t structure) const;
+  /// Who collected the list in a walk, and which of its walks (see EndWalk); nullptr when it
+  /// was collected on its own (Get), in an order no walk's indices continue.
+  const void* OrderedBy() const { return orderedBy_; }
+  uint64_t OrderedAt() const { return orderedAt_; }
   /// Starts collecting the list anew (Collect each drawn graphic, then EndWalk).
   void BeginCollect();
   void Collect(Graphic& g, int sortingOrder, int hierarchyIndex, const Frame& f);
@@ -101,15 +105,23 @@ class DrawList {
   /// Places a graphic of the list again; false when it is not in the list.
   bool Place(const Graphic& g, const Frame& f);
   void CountWalked() { ++walked_; }
-  /// Ends a collection or refresh: the list is current for the world as it is now.
-  void EndWalk(World& world, bool collected);
+  /// During a refresh: takes out a graphic of an object switched on or off (when it is in the
+  /// list), and adds one at `hierarchyIndex`, in the order of the walk that collected the list.
+  void Drop(const Graphic& g);
+  void Insert(Graphic& g, int sortingOrder, int hierarchyIndex, const Frame& f);
+  /// Ends a collection or refresh: the list is current for the world as it is now. A collection
+  /// names its walk (`by`, `walk`), so that later refreshes may add to it in the same order.
+  void EndWalk(World& world, bool collected, const void* by = nullptr, uint64_t walk = 0);
   /// Makes the list stale, so that Get collects it anew.
-  void Invalidate() { built_ = {}; }
+  void Invalidate();
 
  private:
   std::vector<DrawnGraphic> drawn_;
   UiMark built_;
   size_t collected_ = 0, walked_ = 0;
+  bool reordered_ = false;  // graphics were dropped or inserted since the last EndWalk
+  const void* orderedBy_ = nullptr;
+  uint64_t orderedAt_ = 0;
   Vec2 watch_{};
   uint64_t hitEpoch_ = 0;
 };

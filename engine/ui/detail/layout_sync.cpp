@@ -1,5 +1,6 @@
 #include "engine/ui/detail/layout_sync.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -20,6 +21,9 @@ struct LayoutSync::Pass {
   uint64_t since = 0;        // the UI version of the last sync
   int drawIndex = 0;         // a collection's count of drawing objects, in hierarchy order
   bool listBroken = false;   // the list met what it cannot place: it is left stale
+  // Objects switched on or off since the last sync: below them the list takes graphics in again
+  // (their old entries were dropped before the walk) instead of placing them.
+  std::span<const World::UiToggle> toggles;
 };
 
 // One transform on the way down. Its frame is computed at its first use, from its parent's
@@ -31,6 +35,7 @@ struct LayoutSync::Node {
   bool rootCanvas = false;  // a canvas with none above
   bool inCanvas = false;    // a canvas on it or above
   bool drawWalk = false;    // the list is kept and this object's graphics may be drawn
+  bool regather = false;    // on or below an object switched on or off since the last sync
   DrawState draw;
   bool ready = false;
   bool rectReady = false;
@@ -116,20 +121,48 @@ const Rect& LayoutSync::RectOf(Node& n) {
 void LayoutSync::SyncIfChanged(World& world, DrawList* list) {
   const bool sameWorld = synced_.SameWorldAndScreen(world);
   if (sameWorld && synced_.version == world.UiVersion()) return;
-  Run(world, list, !synced_.SameStructure(world), sameWorld);
+  if (synced_.SameStructure(world)) return Run(world, list, false, sameWorld);
+  // Objects switched on and off (a pooled icon taken and put back) change what is drawn, not
+  // the hierarchy: they need no walk of everything.
+  if (sameWorld)
+    if (const auto toggles = world.UiTogglesSince(synced_.structure)) return Run(world, list, false, true, *toggles);
+  Run(world, list, true, sameWorld);
 }
 
-void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
+namespace {
+// Every graphic on `t` and below it, switched off or not.
+template <class F>
+void ForEachGraphicBelow(const Transform& t, F&& visit) {
+  for (auto& c : t.gameObject().Components())
+    if (c->GetUiRole() == Component::UiRole::Graphic) visit(static_cast<const Graphic&>(*c));
+  for (const Transform* child : t.Children()) ForEachGraphicBelow(*child, visit);
+}
+}  // namespace
+
+void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, std::span<const World::UiToggle> toggles) {
   Pass p;
   p.full = full;
   p.skipUnchanged = sameWorld;
   p.since = synced_.version;
+  p.toggles = toggles;
+  // A switched object in a root the walks of moves do not visit: everything is walked again.
+  for (const World::UiToggle& toggle : toggles) {
+    Transform* t = toggle.transform.Get();
+    const Transform* root = t ? t->Root() : nullptr;
+    const bool known = root && std::any_of(uiRoots_.begin(), uiRoots_.end(), [&](const Ref<Transform>& r) { return r.Get() == root; });
+    if (!known) return Run(world, list, true, sameWorld);
+  }
   // Moves alone keep the set and the order of what is drawn: a list current at the last sync
-  // only needs the moved graphics placed again.
-  if (list && (full || list->CurrentAt(world, synced_.version))) {
+  // only needs the moved graphics placed again. Switches take the switched graphics out, and
+  // the walk puts those now shown back, in the order of the full walk that collected the list.
+  const bool refresh = list && list->CurrentAt(world, synced_.version, synced_.structure) &&
+                       (toggles.empty() || (list->OrderedBy() == this && list->OrderedAt() == fullWalks_));
+  if (list && (full || refresh)) {
     p.list = list;
     if (full) list->BeginCollect();
     else list->BeginRefresh();
+    for (const World::UiToggle& toggle : toggles)
+      ForEachGraphicBelow(*toggle.transform.Get(), [&](const Graphic& g) { list->Drop(g); });
   } else if (list) {
     list->Invalidate();
   }
@@ -145,6 +178,7 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
   // One pass from the roots down carries each parent's frame, so that the walk costs one frame
   // computation per object rather than one per ancestor.
   if (full) {
+    ++fullWalks_;
     // Every root; those with no UI anywhere below are left out of the walks of moves: nothing
     // there is laid out or drawn, and giving them UI is a change of structure. A root that had
     // none at the last full walk, and no change of UI structure below it since, still has none
@@ -181,7 +215,7 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld) {
   }
   if (p.list) {
     if (p.listBroken) p.list->Invalidate();
-    else p.list->EndWalk(world, full);
+    else p.list->EndWalk(world, full, this, fullWalks_);
   }
   synced_.Take(world);  // what the sync itself wrote counts as synced
 }
@@ -212,13 +246,22 @@ bool LayoutSync::Walk(Pass& p, Transform& t, Node& up, bool whole) {
   n.t = &t;
   n.rootCanvas = canvas && !up.inCanvas;
   n.inCanvas = up.inCanvas || canvas;
+  n.regather = up.regather;
+  for (size_t i = 0; i < p.toggles.size() && !n.regather; ++i) n.regather = p.toggles[i].transform.Get() == &t;
   if (whole && rt) Sync(p, *rt, n);
+  // Only the order of the indices counts: objects that draw nothing need none. Switched-off
+  // branches count too, so that what is switched on later has its place among the rest.
+  if (p.full && graphics) {
+    ++p.drawIndex;
+    if (n.seen) {
+      n.seen->drawOrder = p.drawIndex;
+      n.seen->orderWalk = fullWalks_;
+    }
+  }
 
   // Drawing skips inactive branches whole (the layout does not: they may be shown later).
   if (up.drawWalk && !p.listBroken) {
-    // Only the order of the indices counts: objects that draw nothing need none.
-    if (p.full) p.drawIndex += graphics;
-    else p.list->CountWalked();
+    if (!p.full) p.list->CountWalked();
     if (go.ActiveSelf()) {
       // A canvas in its destruction is gone for drawing but not yet for layout: the two walks
       // part, and the list is left for its own walk.
@@ -230,7 +273,9 @@ bool LayoutSync::Walk(Pass& p, Transform& t, Node& up, bool whole) {
           if (!Drawn(*c)) continue;
           auto& g = static_cast<Graphic&>(*c);
           if (p.full) p.list->Collect(g, n.draw.sortingOrder, p.drawIndex, FrameOf(n));
-          else if (!p.list->Place(g, FrameOf(n))) p.listBroken = true;
+          else if (!n.regather) { if (!p.list->Place(g, FrameOf(n))) p.listBroken = true; }
+          else if (n.seen && n.seen->orderWalk == fullWalks_) p.list->Insert(g, n.draw.sortingOrder, n.seen->drawOrder, FrameOf(n));
+          else p.listBroken = true;  // no place in the order known: collected anew
         }
       }
     }

@@ -16,16 +16,14 @@
 // is kept and reused while neither it nor the parent frame it came from changed.
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/ui/detail/layout_frame.h"
-
-namespace engine {
-class World;
-}  // namespace engine
 
 namespace engine::ui::detail {
 
@@ -56,10 +54,15 @@ class LayoutSync {
     // generation `parentGen`; `frameGen` names this frame for its children in turn.
     Frame frame;
     uint64_t frameAt = 0, frameGen = 0, parentGen = 0;
+    // Its graphics' place in the draw order of full walk `orderWalk` (switched off or not).
+    int drawOrder = 0;
+    uint64_t orderWalk = 0;
   };
   struct Pass;
   struct Node;
-  void Run(World& world, DrawList* list, bool full, bool sameWorld);
+  // `toggles`: the objects switched on or off since the last sync, when they are all its
+  // changes of structure (a walk of moves then applies them to the draw list).
+  void Run(World& world, DrawList* list, bool full, bool sameWorld, std::span<const World::UiToggle> toggles = {});
   // Visits `t` below `up`; `whole`: `t` and all below it are walked (a full pass, or below a
   // transform stamped since the last sync), otherwise only the stamped subtrees under it.
   // True when `t` or anything walked below it is UI (a rect transform, a canvas, a graphic).
@@ -89,6 +92,7 @@ class LayoutSync {
   // the world and UiVersion that walk began at.
   std::vector<Ref<Transform>> uiRoots_, lastUiRoots_;
   UiMark fullWalk_;
+  uint64_t fullWalks_ = 0;  // full walks made: the draw orders they give are those of the last
   UiMark synced_;
   size_t laidOut_ = 0;
 };

@@ -239,6 +239,59 @@ TEST_F(SubtreeUpdateTest, ReparentingAndActivationRebuildAndStayCorrect) {
   ExpectListMatchesFreshWalk("shown after a hidden move");
 }
 
+// Switching objects off and on (a pooled icon taken and put back) changes what is drawn, not the
+// hierarchy: the kept list drops the switched graphics and takes back those now shown, at their
+// place in the drawing order, with no walk of everything. Each step must leave what a full pass
+// from scratch makes; a switch mixed with another change of structure, or more switches at once
+// than are kept, walks everything.
+TEST_F(SubtreeUpdateTest, SwitchingObjectsOffAndOnUpdatesTheListWithoutAFullWalk) {
+  auto leaf = [&](int group, int k) -> GameObject& { return groupsA_[group]->transform().Children()[k]->gameObject(); };
+  GameObject& panelB = groupsB_[0]->transform().Parent()->gameObject();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool fullWalk;
+  };
+  const std::vector<Case> cases = {
+      {"a leaf off", [&] { leaf(2, 1).SetActive(false); }, false},
+      {"the leaf on again", [&] { leaf(2, 1).SetActive(true); }, false},
+      {"a group and a leaf of it off", [&] { groupsA_[3]->SetActive(false); leaf(3, 0).SetActive(false); }, false},
+      {"the group on, its leaf still off", [&] { groupsA_[3]->SetActive(true); }, false},
+      {"the leaf on and moved in one frame",
+       [&] {
+         leaf(3, 0).SetActive(true);
+         leaf(3, 0).rectTransform()->SetAnchoredPosition({25, -35});
+       },
+       false},
+      {"off and on again in one frame", [&] { groupsA_[1]->SetActive(false); groupsA_[1]->SetActive(true); }, false},
+      {"a leaf on under a group switched off", [&] { groupsA_[4]->SetActive(false); leaf(4, 1).SetActive(false); leaf(4, 1).SetActive(true); }, false},
+      {"that group on", [&] { groupsA_[4]->SetActive(true); }, false},
+      {"the other panel off, and a leaf here", [&] { panelB.SetActive(false); leaf(0, 0).SetActive(false); }, false},
+      {"both on, the first graphic and the last", [&] { panelB.SetActive(true); leaf(0, 0).SetActive(true); }, false},
+      {"a switch and a reorder in one frame",
+       [&] {
+         leaf(5, 0).SetActive(false);
+         groupsA_[5]->transform().SetAsFirstSibling();
+       },
+       true},
+      {"more switches at once than are kept",
+       [&] {
+         leaf(5, 0).SetActive(true);
+         for (int g = 0; g < kGroups; ++g) groupsB_[static_cast<size_t>(g)]->SetActive(false);
+         for (int g = 0; g < kGroups; ++g) groupsB_[static_cast<size_t>(g)]->SetActive(true);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    Step();
+    const auto work = events_.LastUiWork();
+    if (c.fullWalk) EXPECT_EQ(work.walked, World().ObjectCount()) << c.name << " walks everything";
+    else EXPECT_LT(work.walked, World().ObjectCount()) << c.name << " walks only what was switched";
+    ExpectSameAsFreshSync(c.name);
+  }
+}
+
 // Full walks pass over scene roots that had no UI below them at the last full walk (the 3D
 // scenery). Each way UI can arrive under such a root must bring the root back into the walks.
 TEST_F(SubtreeUpdateTest, UiArrivingUnderSceneryIsLaidOutAndDrawn) {
