@@ -20,6 +20,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Quat wr = Rotation();
   Vec3 ws = LossyScale();
   bool wasActive = gameObject_->ActiveInHierarchy();
+  Transform* from = parent_;
+  const size_t index = from ? static_cast<size_t>(GetSiblingIndex()) : 0, count = from ? from->children_.size() : 0;
   if (parent_) parent_->RemoveChild(*this);
   else gameObject_->world().RemoveRoot(*gameObject_);
   SceneData* scene = gameObject_->Scene();
@@ -34,7 +36,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
   Touch();
-  gameObject_->world().OnParentChanged(*gameObject_, wasActive);
+  gameObject_->world().OnParentChanged(*gameObject_, wasActive, from, index, count);
 }
 
 void Transform::Touch() {

@@ -172,7 +172,7 @@ bool UiBelow(const GameObject& g) {
 }
 }  // namespace
 
-void World::NoteStructure(const GameObject& obj, bool uiComponent, bool toggle) {
+void World::NoteStructure(const GameObject& obj, bool uiComponent, const UiToggle* toggle) {
   ++structureVersion_;
   bool ui = uiComponent;
   for (const Transform* t = obj.transform().Parent(); t && !ui; t = t->Parent()) ui = UiAt(t->gameObject());
@@ -188,7 +188,10 @@ void World::NoteStructure(const GameObject& obj, bool uiComponent, bool toggle) 
         std::move(uiToggles_.begin() + 1, uiToggles_.end(), uiToggles_.begin());
         --uiToggleCount_;
       }
-      uiToggles_[uiToggleCount_++] = {uiStructureVersion_, Ref<Transform>(&t)};
+      UiToggle& kept = uiToggles_[uiToggleCount_++];
+      kept = *toggle;
+      kept.structure = uiStructureVersion_;
+      kept.transform = &t;
     }
     obj.transform().Root()->uiStructureStamp_ = uiVersion_;
   }
@@ -292,7 +295,8 @@ void World::Sleep(GameObject& obj) {
 }
 
 void World::SetObjectActive(GameObject& obj, bool active) {
-  NoteStructure(obj, false, true);
+  const UiToggle toggle{};
+  NoteStructure(obj, false, &toggle);
   bool was = obj.ActiveInHierarchy();
   obj.activeSelf_ = active;
   bool now = obj.ActiveInHierarchy();
@@ -300,8 +304,15 @@ void World::SetObjectActive(GameObject& obj, bool active) {
   else if (was && !now) Sleep(obj);
 }
 
-void World::OnParentChanged(GameObject& obj, bool wasActive) {
-  NoteStructure(obj);
+void World::OnParentChanged(GameObject& obj, bool wasActive, Transform* from, size_t index, size_t count) {
+  // From one parent to another: kept for the UI, which passes over a move undone by the time it
+  // syncs (a pooled object taken out to its pool's parent and placed back where it was).
+  UiToggle move;
+  move.moved = true;
+  move.from = from;
+  move.index = index;
+  move.count = count;
+  NoteStructure(obj, false, from && obj.transform().Parent() ? &move : nullptr);
   bool now = obj.ActiveInHierarchy();
   if (!wasActive && now) Wake(obj);
   else if (wasActive && !now) Sleep(obj);

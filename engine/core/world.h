@@ -135,14 +135,20 @@ class World {
     uiToggleCount_ = 0;  // the switches kept before this change no longer tell the whole story
     uiTogglesFrom_ = uiStructureVersion_;
   }
-  /// An object switched on or off where UI sits, at UI structure version `structure`.
+  /// An object switched on or off where UI sits, or moved from one parent to another, at UI
+  /// structure version `structure`.
   struct UiToggle {
     uint64_t structure;
     Ref<Transform> transform;
+    // A move: the parent it left, its index there and that parent's number of children before.
+    bool moved = false;
+    Ref<Transform> from;
+    size_t index = 0, count = 0;
   };
-  /// When switching objects on and off (GameObject::SetActive) made every change of UI
-  /// structure since version `since`: those switches, in order (the same object may come more
-  /// than once). Nothing otherwise, or when more were made since than are kept.
+  /// When switching objects on and off (GameObject::SetActive) and moving them between parents
+  /// made every change of UI structure since version `since`: those changes, in order (the same
+  /// object may come more than once). Nothing otherwise, or when more were made since than are
+  /// kept.
   std::optional<std::span<const UiToggle>> UiTogglesSince(uint64_t since) const {
     if (since < uiTogglesFrom_) return std::nullopt;
     size_t first = 0;
@@ -228,8 +234,9 @@ class World {
   void JoinTree(const GameObject& root);
   // A change of structure at `obj`: counted for the find functions, and for the UI when UI sits
   // on, above or below `obj` (or `uiComponent` says the change is to a canvas or a graphic).
-  // `toggle`: the change is `obj` being switched on or off, kept for the UI (UiTogglesSince).
-  void NoteStructure(const GameObject& obj, bool uiComponent = false, bool toggle = false);
+  // `toggle`: the change is `obj` being switched on or off, or moved between parents (`toggle`
+  // then says from where), kept for the UI (UiTogglesSince).
+  void NoteStructure(const GameObject& obj, bool uiComponent = false, const UiToggle* toggle = nullptr);
   void BumpUiStructure() {
     ++uiVersion_;
     uiStructureVersion_ = uiVersion_;
@@ -237,7 +244,9 @@ class World {
   }
 
   // Mutators behind the public surface of GameObject, Component, Transform and the loaders.
-  void OnParentChanged(GameObject& obj, bool wasActive);
+  // `from`, `index`, `count`: the parent it left (nullptr: it was a root), its index there and
+  // that parent's number of children before.
+  void OnParentChanged(GameObject& obj, bool wasActive, Transform* from = nullptr, size_t index = 0, size_t count = 0);
   void AttachComponent(GameObject& obj, std::unique_ptr<Component> c);
   void SetComponentEnabled(Component& c, bool enabled);
   void SetObjectActive(GameObject& obj, bool active);

@@ -241,9 +241,10 @@ TEST_F(SubtreeUpdateTest, ReparentingAndActivationRebuildAndStayCorrect) {
 
 // Switching objects off and on (a pooled icon taken and put back) changes what is drawn, not the
 // hierarchy: the kept list drops the switched graphics and takes back those now shown, at their
-// place in the drawing order, with no walk of everything. Each step must leave what a full pass
-// from scratch makes; a switch mixed with another change of structure, or more switches at once
-// than are kept, walks everything.
+// place in the drawing order, with no walk of everything; so does a move between parents undone
+// by the next frame. Each step must leave what a full pass from scratch makes; a move not undone,
+// a switch mixed with another change of structure, or more switches at once than are kept, walk
+// everything.
 TEST_F(SubtreeUpdateTest, SwitchingObjectsOffAndOnUpdatesTheListWithoutAFullWalk) {
   auto leaf = [&](int group, int k) -> GameObject& { return groupsA_[group]->transform().Children()[k]->gameObject(); };
   GameObject& panelB = groupsB_[0]->transform().Parent()->gameObject();
@@ -268,6 +269,22 @@ TEST_F(SubtreeUpdateTest, SwitchingObjectsOffAndOnUpdatesTheListWithoutAFullWalk
       {"that group on", [&] { groupsA_[4]->SetActive(true); }, false},
       {"the other panel off, and a leaf here", [&] { panelB.SetActive(false); leaf(0, 0).SetActive(false); }, false},
       {"both on, the first graphic and the last", [&] { panelB.SetActive(true); leaf(0, 0).SetActive(true); }, false},
+      {"taken out to another parent and put back where it was, as a pool does",
+       [&] {
+         GameObject& last = leaf(1, 1);
+         last.transform().SetParent(&panelB.transform(), true);
+         last.SetActive(false);
+         last.transform().SetParent(&groupsA_[1]->transform(), true);
+         last.SetActive(true);
+       },
+       false},
+      {"taken out and put back elsewhere in the order",
+       [&] {
+         GameObject& first = leaf(1, 0);
+         first.transform().SetParent(&panelB.transform(), true);
+         first.transform().SetParent(&groupsA_[1]->transform(), true);
+       },
+       true},
       {"a switch and a reorder in one frame",
        [&] {
          leaf(5, 0).SetActive(false);
