@@ -146,17 +146,23 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, st
   p.since = synced_.version;
   p.toggles = toggles;
   // Everything is walked again for a switched object in a root the walks of moves do not visit,
-  // and for a move not undone: its first move since the last sync says where it was then.
+  // and for a move not undone: its first move since the last sync says where it was then. That
+  // holds while no other moved object left or joined the same parent (which would shift it).
   for (size_t i = 0; i < toggles.size(); ++i) {
     Transform* t = toggles[i].transform.Get();
     const Transform* root = t ? t->Root() : nullptr;
     const bool known = root && std::any_of(uiRoots_.begin(), uiRoots_.end(), [&](const Ref<Transform>& r) { return r.Get() == root; });
     if (!known) return Run(world, list, true, sameWorld);
     const World::UiToggle& m = toggles[i];
-    const bool firstMove = m.moved && std::none_of(toggles.begin(), toggles.begin() + static_cast<std::ptrdiff_t>(i),
-                                                   [&](const World::UiToggle& e) { return e.moved && e.transform.Get() == t; });
-    if (firstMove && (t->Parent() != m.from.Get() || static_cast<size_t>(t->GetSiblingIndex()) != m.index ||
-                      t->Parent()->Children().size() != m.count))
+    if (!m.moved) continue;
+    const bool shared = std::any_of(toggles.begin(), toggles.end(), [&](const World::UiToggle& e) {
+      const Transform* other = e.transform.Get();
+      return e.moved && other != t && (e.from.Get() == m.from.Get() || (other && other->Parent() == m.from.Get()));
+    });
+    const bool firstMove = std::none_of(toggles.begin(), toggles.begin() + static_cast<std::ptrdiff_t>(i),
+                                        [&](const World::UiToggle& e) { return e.moved && e.transform.Get() == t; });
+    if (shared || (firstMove && (t->Parent() != m.from.Get() || static_cast<size_t>(t->GetSiblingIndex()) != m.index ||
+                                 t->Parent()->Children().size() != m.count)))
       return Run(world, list, true, sameWorld);
   }
   // Moves alone keep the set and the order of what is drawn: a list current at the last sync

@@ -285,6 +285,16 @@ TEST_F(SubtreeUpdateTest, SwitchingObjectsOffAndOnUpdatesTheListWithoutAFullWalk
          first.transform().SetParent(&groupsA_[1]->transform(), true);
        },
        true},
+      {"two taken out of one parent and put back in turn",
+       [&] {
+         GameObject& first = leaf(2, 0);
+         GameObject& second = leaf(2, 1);
+         first.transform().SetParent(&panelB.transform(), true);
+         first.transform().SetParent(&groupsA_[2]->transform(), true);
+         second.transform().SetParent(&panelB.transform(), true);
+         second.transform().SetParent(&groupsA_[2]->transform(), true);
+       },
+       true},
       {"a switch and a reorder in one frame",
        [&] {
          leaf(5, 0).SetActive(false);
