@@ -170,6 +170,9 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, st
   // the walk puts those now shown back, in the order of the full walk that collected the list.
   const bool refresh = list && list->CurrentAt(world, synced_.version, synced_.structure) &&
                        (toggles.empty() || (list->OrderedBy() == this && list->OrderedAt() == fullWalks_));
+  // A list this walk cannot bring up to date after switches is collected again here, so that it
+  // is kept in step from then on (rather than collected on its own at every change).
+  if (list && !toggles.empty() && !refresh) return Run(world, list, true, sameWorld);
   if (list && (full || refresh)) {
     p.list = list;
     if (full) list->BeginCollect();
