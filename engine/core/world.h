@@ -145,6 +145,7 @@ class World {
     Ref<Transform> from;
     size_t index = 0, count = 0;
   };
+  static constexpr size_t kUiTogglesKept = 8;
   /// When switching objects on and off (GameObject::SetActive) and moving them between parents
   /// made every change of UI structure since version `since`: those changes, in order (the same
   /// object may come more than once). Nothing otherwise, or when more were made since than are
@@ -295,7 +296,7 @@ class World {
   uint64_t uiStructureVersion_ = 0;
   // The last switches on and off where UI sits, each at its UI structure version; every change of
   // UI structure after uiTogglesFrom_ is among them.
-  static constexpr size_t kUiToggles = 8;
+  static constexpr size_t kUiToggles = kUiTogglesKept;
   std::array<UiToggle, kUiToggles> uiToggles_{};
   size_t uiToggleCount_ = 0;
   uint64_t uiTogglesFrom_ = 0;

@@ -24,6 +24,10 @@ struct LayoutSync::Pass {
   // Objects switched on or off since the last sync: below them the list takes graphics in again
   // (their old entries were dropped before the walk) instead of placing them.
   std::span<const World::UiToggle> toggles;
+  // Objects moved for good to the end of a parent since the last sync, each with the subtree end
+  // of that parent its places count up from.
+  std::array<std::pair<const Transform*, int>, World::kUiTogglesKept> appends{};
+  size_t appendCount = 0;
 };
 
 // One transform on the way down. Its frame is computed at its first use, from its parent's
@@ -36,6 +40,7 @@ struct LayoutSync::Node {
   bool inCanvas = false;    // a canvas on it or above
   bool drawWalk = false;    // the list is kept and this object's graphics may be drawn
   bool regather = false;    // on or below an object switched on or off since the last sync
+  int appendBase = -1;      // on or below an object moved to the end of a parent: its base
   DrawState draw;
   bool ready = false;
   bool rectReady = false;
@@ -161,9 +166,24 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, st
     });
     const bool firstMove = std::none_of(toggles.begin(), toggles.begin() + static_cast<std::ptrdiff_t>(i),
                                         [&](const World::UiToggle& e) { return e.moved && e.transform.Get() == t; });
-    if (shared || (firstMove && (t->Parent() != m.from.Get() || static_cast<size_t>(t->GetSiblingIndex()) != m.index ||
-                                 t->Parent()->Children().size() != m.count)))
+    if (shared) return Run(world, list, true, sameWorld);
+    if (!firstMove) continue;
+    const Transform* parent = t->Parent();
+    if (parent == m.from.Get() && static_cast<size_t>(t->GetSiblingIndex()) == m.index && parent->Children().size() == m.count)
+      continue;  // undone: the same place as before
+    // Moved for good to the end of a parent laid out in the last full walk: its drawing objects
+    // go right after that parent's subtree, unless that place is already another parent's.
+    const auto kept = parent ? seen_.find(parent) : seen_.end();
+    const bool last = parent && parent->Children().back() == t;
+    if (!last || kept == seen_.end() || kept->second.endWalk != fullWalks_) return Run(world, list, true, sameWorld);
+    const int end = kept->second.subtreeEnd;
+    const auto base = std::find_if(appendBases_.begin(), appendBases_.begin() + static_cast<std::ptrdiff_t>(appendBaseCount_),
+                                   [&](const AppendBase& b) { return b.end == end; });
+    if (base != appendBases_.begin() + static_cast<std::ptrdiff_t>(appendBaseCount_) ? base->parent != parent
+                                                                                      : appendBaseCount_ == kAppendBases)
       return Run(world, list, true, sameWorld);
+    if (base == appendBases_.begin() + static_cast<std::ptrdiff_t>(appendBaseCount_)) appendBases_[appendBaseCount_++] = {end, parent};
+    p.appends[p.appendCount++] = {t, end};
   }
   // Moves alone keep the set and the order of what is drawn: a list current at the last sync
   // only needs the moved graphics placed again. Switches take the switched graphics out, and
@@ -195,6 +215,8 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, st
   // computation per object rather than one per ancestor.
   if (full) {
     ++fullWalks_;
+    appended_ = 0;
+    appendBaseCount_ = 0;
     // Every root; those with no UI anywhere below are left out of the walks of moves: nothing
     // there is laid out or drawn, and giving them UI is a change of structure. A root that had
     // none at the last full walk, and no change of UI structure below it since, still has none
@@ -264,13 +286,27 @@ bool LayoutSync::Walk(Pass& p, Transform& t, Node& up, bool whole) {
   n.inCanvas = up.inCanvas || canvas;
   n.regather = up.regather;
   for (size_t i = 0; i < p.toggles.size() && !n.regather; ++i) n.regather = p.toggles[i].transform.Get() == &t;
+  n.appendBase = up.appendBase;
+  for (size_t i = 0; i < p.appendCount; ++i)
+    if (p.appends[i].first == &t) n.appendBase = p.appends[i].second;
   if (whole && rt) Sync(p, *rt, n);
   // Only the order of the indices counts: objects that draw nothing need none. Switched-off
   // branches count too, so that what is switched on later has its place among the rest.
   if (p.full && graphics) {
     ++p.drawIndex;
     if (n.seen) {
-      n.seen->drawOrder = p.drawIndex;
+      n.seen->drawOrder = p.drawIndex * kOrderRoom;
+      n.seen->orderWalk = fullWalks_;
+    }
+  }
+  // Moved to the end of a parent: the next free places after that parent's subtree, in walk
+  // order; nothing can be appended below it until the next full walk.
+  if (n.appendBase >= 0) {
+    if (n.seen) n.seen->endWalk = 0;
+    if (graphics && (!n.seen || ++appended_ >= kOrderRoom)) {
+      p.listBroken = true;  // no place to give: the list is collected anew
+    } else if (graphics) {
+      n.seen->drawOrder = n.appendBase + appended_;
       n.seen->orderWalk = fullWalks_;
     }
   }
@@ -288,7 +324,7 @@ bool LayoutSync::Walk(Pass& p, Transform& t, Node& up, bool whole) {
         for (auto& c : go.Components()) {
           if (!Drawn(*c)) continue;
           auto& g = static_cast<Graphic&>(*c);
-          if (p.full) p.list->Collect(g, n.draw.sortingOrder, p.drawIndex, FrameOf(n));
+          if (p.full) p.list->Collect(g, n.draw.sortingOrder, p.drawIndex * kOrderRoom, FrameOf(n));
           else if (!n.regather) { if (!p.list->Place(g, FrameOf(n))) p.listBroken = true; }
           else if (n.seen && n.seen->orderWalk == fullWalks_) p.list->Insert(g, n.draw.sortingOrder, n.seen->drawOrder, FrameOf(n));
           else p.listBroken = true;  // no place in the order known: collected anew
@@ -304,6 +340,10 @@ bool LayoutSync::Walk(Pass& p, Transform& t, Node& up, bool whole) {
   const std::span<Transform* const> kids = stamped ? *stamped : std::span<Transform* const>(t.Children());
   for (size_t i = 0; i < kids.size(); ++i)
     if (whole || kids[i]->UiSubtreeStamp() > p.since) ui = Walk(p, *kids[i], n, whole) || ui;
+  if (p.full && n.seen) {
+    n.seen->subtreeEnd = p.drawIndex * kOrderRoom;
+    n.seen->endWalk = fullWalks_;
+  }
   return ui;
 }
 

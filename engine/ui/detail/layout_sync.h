@@ -15,6 +15,7 @@
 // reads them, so plain 3D branches with no UI cost a visit and nothing else; an element's frame
 // is kept and reused while neither it nor the parent frame it came from changed.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -54,10 +55,16 @@ class LayoutSync {
     // generation `parentGen`; `frameGen` names this frame for its children in turn.
     Frame frame;
     uint64_t frameAt = 0, frameGen = 0, parentGen = 0;
-    // Its graphics' place in the draw order of full walk `orderWalk` (switched off or not).
+    // Its graphics' place in the draw order of full walk `orderWalk` (switched off or not),
+    // and, from full walk `endWalk`, the place of the last drawing object in its subtree. Full
+    // walks space the places kOrderRoom apart: objects later moved to the end of a parent take
+    // the places in between.
     int drawOrder = 0;
     uint64_t orderWalk = 0;
+    int subtreeEnd = 0;
+    uint64_t endWalk = 0;
   };
+  static constexpr int kOrderRoom = 4096;
   struct Pass;
   struct Node;
   // `toggles`: the objects switched on or off since the last sync, when they are all its
@@ -93,6 +100,16 @@ class LayoutSync {
   std::vector<Ref<Transform>> uiRoots_, lastUiRoots_;
   UiMark fullWalk_;
   uint64_t fullWalks_ = 0;  // full walks made: the draw orders they give are those of the last
+  // Since the last full walk: places given to objects moved to the end of a parent (counted up
+  // from the parent's subtree end), and the subtree ends used, each for one parent only.
+  int appended_ = 0;
+  struct AppendBase {
+    int end;
+    const Transform* parent;
+  };
+  static constexpr size_t kAppendBases = 16;
+  std::array<AppendBase, kAppendBases> appendBases_{};
+  size_t appendBaseCount_ = 0;
   UiMark synced_;
   size_t laidOut_ = 0;
 };

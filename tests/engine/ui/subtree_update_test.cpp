@@ -242,9 +242,9 @@ TEST_F(SubtreeUpdateTest, ReparentingAndActivationRebuildAndStayCorrect) {
 // Switching objects off and on (a pooled icon taken and put back) changes what is drawn, not the
 // hierarchy: the kept list drops the switched graphics and takes back those now shown, at their
 // place in the drawing order, with no walk of everything; so does a move between parents undone
-// by the next frame. Each step must leave what a full pass from scratch makes; a move not undone,
-// a switch mixed with another change of structure, or more switches at once than are kept, walk
-// everything.
+// by the next frame, or one to the end of a parent. Each step must leave what a full pass from
+// scratch makes; a move elsewhere, a switch mixed with another change of structure, or more
+// switches at once than are kept, walk everything.
 TEST_F(SubtreeUpdateTest, SwitchingObjectsOffAndOnUpdatesTheListWithoutAFullWalk) {
   auto leaf = [&](int group, int k) -> GameObject& { return groupsA_[group]->transform().Children()[k]->gameObject(); };
   GameObject& panelB = groupsB_[0]->transform().Parent()->gameObject();
@@ -278,13 +278,13 @@ TEST_F(SubtreeUpdateTest, SwitchingObjectsOffAndOnUpdatesTheListWithoutAFullWalk
          last.SetActive(true);
        },
        false},
-      {"taken out and put back elsewhere in the order",
+      {"taken out and put back at the end of its parent, after its sibling",
        [&] {
          GameObject& first = leaf(1, 0);
          first.transform().SetParent(&panelB.transform(), true);
          first.transform().SetParent(&groupsA_[1]->transform(), true);
        },
-       true},
+       false},
       {"two taken out of one parent and put back in turn",
        [&] {
          GameObject& first = leaf(2, 0);
@@ -306,6 +306,23 @@ TEST_F(SubtreeUpdateTest, SwitchingObjectsOffAndOnUpdatesTheListWithoutAFullWalk
          leaf(5, 0).SetActive(true);
          for (int g = 0; g < kGroups; ++g) groupsB_[static_cast<size_t>(g)]->SetActive(false);
          for (int g = 0; g < kGroups; ++g) groupsB_[static_cast<size_t>(g)]->SetActive(true);
+       },
+       true},
+      // Moves for good to the end of a parent: the moved graphics go right after that parent's
+      // subtree.
+      {"moved for good to the end of another group", [&] { leaf(0, 0).transform().SetParent(&groupsA_[4]->transform(), true); }, false},
+      {"that one off", [&] { groupsA_[4]->transform().Children().back()->gameObject().SetActive(false); }, false},
+      {"and on again", [&] { groupsA_[4]->transform().Children().back()->gameObject().SetActive(true); }, false},
+      {"moved below what was moved since the last full walk",
+       [&] { leaf(3, 0).transform().SetParent(groupsA_[4]->transform().Children().back(), true); },
+       true},
+      {"moved for good to the end of its panel", [&] { leaf(1, 0).transform().SetParent(groupsA_[1]->transform().Parent(), true); }, false},
+      // The panel's last group ended where the panel did: what goes to its end must come before
+      // what went to the panel's end, which the places counted up from there cannot say.
+      {"another to the end of the group that was the panel's last",
+       [&] {
+         const auto& groups = groupsA_[1]->transform().Parent()->Children();
+         leaf(2, 1).transform().SetParent(groups[groups.size() - 2], true);
        },
        true},
   };
