@@ -146,15 +146,14 @@ void World::NoteJoin(const Component& c) {
     if (m.sole && m.Is(c)) m.sole = false;
 }
 
-void World::JoinTree(const GameObject& root) {
+void World::JoinTree(GameObject& root) {
   bool any = false;
   for (const auto& m : findMemos_) any = any || m.sole;
   if (!any) return;
-  auto join = [this](auto& self, const GameObject& g) -> void {
+  ForEachObjectBelow(root, false, [this](GameObject& g) {
     for (const auto& c : g.components_) NoteJoin(*c);
-    for (const Transform* t : g.transform().Children()) self(self, t->gameObject());
-  };
-  join(join, root);
+    return true;
+  });
 }
 
 namespace {
@@ -172,26 +171,23 @@ bool UiBelow(const GameObject& g) {
 }
 }  // namespace
 
-void World::NoteStructure(const GameObject& obj, bool uiComponent, const UiToggle* toggle) {
+void World::NoteStructure(const GameObject& obj, bool uiComponent, const Switch* change) {
   ++structureVersion_;
   bool ui = uiComponent;
   for (const Transform* t = obj.transform().Parent(); t && !ui; t = t->Parent()) ui = UiAt(t->gameObject());
   if (ui || UiBelow(obj)) {
-    if (!toggle) {
+    if (!change) {
       NoteUiChange();
     } else {
-      Transform& t = const_cast<GameObject&>(obj).transform();
+      Transform& t = obj.transform();
       NoteUiMove(t);  // so that a walk of what changed reaches it
       BumpUiStructure();
-      if (uiToggleCount_ == kUiToggles) {  // the oldest goes: a sync that has not seen it walks everything
+      if (uiToggleCount_ == kUiTogglesKept) {  // the oldest goes: a sync that has not seen it walks everything
         uiTogglesFrom_ = uiToggles_[0].structure;
         std::move(uiToggles_.begin() + 1, uiToggles_.end(), uiToggles_.begin());
         --uiToggleCount_;
       }
-      UiToggle& kept = uiToggles_[uiToggleCount_++];
-      kept = *toggle;
-      kept.structure = uiStructureVersion_;
-      kept.transform = &t;
+      uiToggles_[uiToggleCount_++] = {uiStructureVersion_, &t, change->from != nullptr, change->from, change->index, change->count};
     }
     obj.transform().Root()->uiStructureStamp_ = uiVersion_;
   }
@@ -295,7 +291,7 @@ void World::Sleep(GameObject& obj) {
 }
 
 void World::SetObjectActive(GameObject& obj, bool active) {
-  const UiToggle toggle{};
+  const Switch toggle;
   NoteStructure(obj, false, &toggle);
   bool was = obj.ActiveInHierarchy();
   obj.activeSelf_ = active;
@@ -307,11 +303,7 @@ void World::SetObjectActive(GameObject& obj, bool active) {
 void World::OnParentChanged(GameObject& obj, bool wasActive, Transform* from, size_t index, size_t count) {
   // From one parent to another: kept for the UI, which passes over a move undone by the time it
   // syncs (a pooled object taken out to its pool's parent and placed back where it was).
-  UiToggle move;
-  move.moved = true;
-  move.from = from;
-  move.index = index;
-  move.count = count;
+  const Switch move{from, index, count};
   NoteStructure(obj, false, from && obj.transform().Parent() ? &move : nullptr);
   bool now = obj.ActiveInHierarchy();
   if (!wasActive && now) Wake(obj);

@@ -187,6 +187,11 @@ class World {
       for (size_t i = 0; i < s->roots.size(); ++i)
         if (!VisitTree(*s->roots[i], activeOnly, visit)) return;
   }
+  /// ForEachObjectIn for `root` and everything below it.
+  template <class F>
+  static void ForEachObjectBelow(GameObject& root, bool activeOnly, F&& visit) {
+    VisitTree(root, activeOnly, visit);
+  }
   /// First object named `name` that is active in the hierarchy; nullptr when none. Valid until it is destroyed.
   GameObject* FindObjectByName(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -232,12 +237,17 @@ class World {
   // hierarchy): the find memos of its types no longer know it is the only one. `JoinTree` does
   // so for every component of a hierarchy.
   void NoteJoin(const Component& c);
-  void JoinTree(const GameObject& root);
+  void JoinTree(GameObject& root);
   // A change of structure at `obj`: counted for the find functions, and for the UI when UI sits
   // on, above or below `obj` (or `uiComponent` says the change is to a canvas or a graphic).
-  // `toggle`: the change is `obj` being switched on or off, or moved between parents (`toggle`
-  // then says from where), kept for the UI (UiTogglesSince).
-  void NoteStructure(const GameObject& obj, bool uiComponent = false, const UiToggle* toggle = nullptr);
+  // A change of structure the UI can apply without walking everything: `obj` switched on or
+  // off, or moved from parent `from` (its index there, and that parent's number of children).
+  struct Switch {
+    Transform* from = nullptr;
+    size_t index = 0, count = 0;
+  };
+  // `change`: the change is such a switch or move, kept for the UI (UiTogglesSince).
+  void NoteStructure(const GameObject& obj, bool uiComponent = false, const Switch* change = nullptr);
   void BumpUiStructure() {
     ++uiVersion_;
     uiStructureVersion_ = uiVersion_;
@@ -296,8 +306,7 @@ class World {
   uint64_t uiStructureVersion_ = 0;
   // The last switches on and off where UI sits, each at its UI structure version; every change of
   // UI structure after uiTogglesFrom_ is among them.
-  static constexpr size_t kUiToggles = kUiTogglesKept;
-  std::array<UiToggle, kUiToggles> uiToggles_{};
+  std::array<UiToggle, kUiTogglesKept> uiToggles_{};
   size_t uiToggleCount_ = 0;
   uint64_t uiTogglesFrom_ = 0;
   uint64_t structureVersion_ = 0;

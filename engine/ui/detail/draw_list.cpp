@@ -126,11 +126,14 @@ void DrawList::Insert(Graphic& g, int sortingOrder, int hierarchyIndex, const Fr
   ++collected_;
 }
 
+void DrawList::CloseGaps() {
+  if (reordered_) std::erase_if(drawn_, [](const DrawnGraphic& d) { return d.graphic == nullptr; });
+}
+
 void DrawList::Invalidate() {
   built_ = {};
   orderedBy_ = nullptr;
-  // No dropped entry is left for a reader until the list is collected again.
-  if (reordered_) std::erase_if(drawn_, [](const DrawnGraphic& d) { return d.graphic == nullptr; });
+  CloseGaps();  // no dropped entry is left for a reader until the list is collected again
   reordered_ = false;
 }
 
@@ -156,7 +159,7 @@ bool DrawList::Place(const Graphic& g, const Frame& f) {
 
 void DrawList::EndWalk(World& world, bool collected, const void* by, uint64_t walk) {
   if (collected || reordered_) {
-    if (reordered_) std::erase_if(drawn_, [](const DrawnGraphic& d) { return d.graphic == nullptr; });
+    CloseGaps();
     SortDrawn(drawn_);
     for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i].graphic->drawSlot_ = i;
     ++hitEpoch_;

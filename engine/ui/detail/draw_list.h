@@ -116,6 +116,8 @@ class DrawList {
   void Invalidate();
 
  private:
+  // Takes out the entries Drop left empty.
+  void CloseGaps();
   std::vector<DrawnGraphic> drawn_;
   UiMark built_;
   size_t collected_ = 0, walked_ = 0;

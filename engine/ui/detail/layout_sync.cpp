@@ -134,39 +134,25 @@ void LayoutSync::SyncIfChanged(World& world, DrawList* list) {
   Run(world, list, true, sameWorld);
 }
 
-namespace {
-// Every graphic on `t` and below it, switched off or not.
-template <class F>
-void ForEachGraphicBelow(const Transform& t, F&& visit) {
-  for (auto& c : t.gameObject().Components())
-    if (c->GetUiRole() == Component::UiRole::Graphic) visit(static_cast<const Graphic&>(*c));
-  for (const Transform* child : t.Children()) ForEachGraphicBelow(*child, visit);
-}
-}  // namespace
-
-void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, std::span<const World::UiToggle> toggles) {
-  Pass p;
-  p.full = full;
-  p.skipUnchanged = sameWorld;
-  p.since = synced_.version;
-  p.toggles = toggles;
+bool LayoutSync::PlanSwitches(Pass& p) {
   // Everything is walked again for a switched object in a root the walks of moves do not visit,
   // and for a move not undone: its first move since the last sync says where it was then. That
   // holds while no other moved object left or joined the same parent (which would shift it).
+  const std::span<const World::UiToggle> toggles = p.toggles;
   for (size_t i = 0; i < toggles.size(); ++i) {
-    Transform* t = toggles[i].transform.Get();
-    const Transform* root = t ? t->Root() : nullptr;
-    const bool known = root && std::any_of(uiRoots_.begin(), uiRoots_.end(), [&](const Ref<Transform>& r) { return r.Get() == root; });
-    if (!known) return Run(world, list, true, sameWorld);
     const World::UiToggle& m = toggles[i];
+    Transform* t = m.transform.Get();
+    const Transform* root = t ? t->Root() : nullptr;
+    if (!root || std::none_of(uiRoots_.begin(), uiRoots_.end(), [&](const Ref<Transform>& r) { return r.Get() == root; }))
+      return false;
     if (!m.moved) continue;
     const bool shared = std::any_of(toggles.begin(), toggles.end(), [&](const World::UiToggle& e) {
       const Transform* other = e.transform.Get();
       return e.moved && other != t && (e.from.Get() == m.from.Get() || (other && other->Parent() == m.from.Get()));
     });
+    if (shared) return false;
     const bool firstMove = std::none_of(toggles.begin(), toggles.begin() + static_cast<std::ptrdiff_t>(i),
                                         [&](const World::UiToggle& e) { return e.moved && e.transform.Get() == t; });
-    if (shared) return Run(world, list, true, sameWorld);
     if (!firstMove) continue;
     const Transform* parent = t->Parent();
     if (parent == m.from.Get() && static_cast<size_t>(t->GetSiblingIndex()) == m.index && parent->Children().size() == m.count)
@@ -174,17 +160,27 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, st
     // Moved for good to the end of a parent laid out in the last full walk: its drawing objects
     // go right after that parent's subtree, unless that place is already another parent's.
     const auto kept = parent ? seen_.find(parent) : seen_.end();
-    const bool last = parent && parent->Children().back() == t;
-    if (!last || kept == seen_.end() || kept->second.endWalk != fullWalks_) return Run(world, list, true, sameWorld);
+    if (!parent || parent->Children().back() != t || kept == seen_.end() || kept->second.endWalk != fullWalks_) return false;
     const int end = kept->second.subtreeEnd;
-    const auto base = std::find_if(appendBases_.begin(), appendBases_.begin() + static_cast<std::ptrdiff_t>(appendBaseCount_),
-                                   [&](const AppendBase& b) { return b.end == end; });
-    if (base != appendBases_.begin() + static_cast<std::ptrdiff_t>(appendBaseCount_) ? base->parent != parent
-                                                                                      : appendBaseCount_ == kAppendBases)
-      return Run(world, list, true, sameWorld);
-    if (base == appendBases_.begin() + static_cast<std::ptrdiff_t>(appendBaseCount_)) appendBases_[appendBaseCount_++] = {end, parent};
+    const std::span<const AppendBase> used(appendBases_.data(), appendBaseCount_);
+    const auto base = std::find_if(used.begin(), used.end(), [&](const AppendBase& b) { return b.end == end; });
+    if (base != used.end() && base->parent != parent) return false;
+    if (base == used.end()) {
+      if (appendBaseCount_ == kAppendBases) return false;
+      appendBases_[appendBaseCount_++] = {end, parent};
+    }
     p.appends[p.appendCount++] = {t, end};
   }
+  return true;
+}
+
+void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, std::span<const World::UiToggle> toggles) {
+  Pass p;
+  p.full = full;
+  p.skipUnchanged = sameWorld;
+  p.since = synced_.version;
+  p.toggles = toggles;
+  if (!PlanSwitches(p)) return Run(world, list, true, sameWorld);
   // Moves alone keep the set and the order of what is drawn: a list current at the last sync
   // only needs the moved graphics placed again. Switches take the switched graphics out, and
   // the walk puts those now shown back, in the order of the full walk that collected the list.
@@ -198,7 +194,11 @@ void LayoutSync::Run(World& world, DrawList* list, bool full, bool sameWorld, st
     if (full) list->BeginCollect();
     else list->BeginRefresh();
     for (const World::UiToggle& toggle : toggles)
-      ForEachGraphicBelow(*toggle.transform.Get(), [&](const Graphic& g) { list->Drop(g); });
+      World::ForEachObjectBelow(toggle.transform.Get()->gameObject(), false, [&](const GameObject& go) {
+        for (auto& c : go.Components())
+          if (c->GetUiRole() == Component::UiRole::Graphic) list->Drop(static_cast<const Graphic&>(*c));
+        return true;
+      });
   } else if (list) {
     list->Invalidate();
   }

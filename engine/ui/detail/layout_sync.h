@@ -70,6 +70,9 @@ class LayoutSync {
   // `toggles`: the objects switched on or off since the last sync, when they are all its
   // changes of structure (a walk of moves then applies them to the draw list).
   void Run(World& world, DrawList* list, bool full, bool sameWorld, std::span<const World::UiToggle> toggles = {});
+  // Checks that the pass's switches can be applied without walking everything, and gives the
+  // objects moved to the end of a parent their base; false: walk everything.
+  bool PlanSwitches(Pass& p);
   // Visits `t` below `up`; `whole`: `t` and all below it are walked (a full pass, or below a
   // transform stamped since the last sync), otherwise only the stamped subtrees under it.
   // True when `t` or anything walked below it is UI (a rect transform, a canvas, a graphic).
