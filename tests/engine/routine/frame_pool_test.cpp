@@ -137,6 +137,10 @@ TEST(RoutineMemoryLifetime, ARoutineNeverStartedMayOutliveItsEngine) {
   EXPECT_FALSE(kept.Valid());
 }
 
+// A frame created and destroyed in plain sight of the optimiser may be moved to the stack,
+// where nothing would catch the read: the destruction happens where it cannot see.
+[[gnu::noinline]] void DestroyOutOfSight(std::coroutine_handle<> handle) { handle.destroy(); }
+
 TEST(RoutineMemoryAsan, UseOfAFreedFrameIsCaught) {
 #ifndef ROUTINE_TEST_ASAN
   GTEST_SKIP() << "needs AddressSanitizer";
@@ -154,7 +158,7 @@ TEST(RoutineMemoryAsan, UseOfAFreedFrameIsCaught) {
         Routine r = p->Tick();
         auto handle = r.Release();
         volatile char* frame = static_cast<char*>(handle.address());
-        handle.destroy();  // back to the pool, kept for reuse
+        DestroyOutOfSight(handle);  // back to the pool, kept for reuse
         char c = frame[0];
         (void)c;
       },
