@@ -137,9 +137,11 @@ TEST(RoutineMemoryLifetime, ARoutineNeverStartedMayOutliveItsEngine) {
   EXPECT_FALSE(kept.Valid());
 }
 
+#ifdef ROUTINE_TEST_ASAN
 // A frame created and destroyed in plain sight of the optimiser may be moved to the stack,
 // where nothing would catch the read: the destruction happens where it cannot see.
 [[gnu::noinline]] void DestroyOutOfSight(std::coroutine_handle<> handle) { handle.destroy(); }
+#endif
 
 TEST(RoutineMemoryAsan, UseOfAFreedFrameIsCaught) {
 #ifndef ROUTINE_TEST_ASAN
