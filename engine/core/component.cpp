@@ -10,7 +10,10 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+void Component::AttachTo(GameObject& go) {
+  gameObject_ = &go;
+  transform_ = &go.transform();
+}
 
 void Component::NoteUiChange() const {
   if (gameObject_) gameObject_->world().NoteUiChange();

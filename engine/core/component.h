@@ -25,7 +25,7 @@ class Component : public Object {
 
   /// The scene object this component is attached to (always valid while the component lives).
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
 
   /// The component's own switch; a disabled component gets no frame callbacks.
   bool Enabled() const { return enabled_; }
@@ -100,9 +100,13 @@ class Component : public Object {
   friend class detail::HierarchyBuilder;
   friend class ComponentRegistry;
 
+  /// Joins `go` (once, before anything else reads the component's object).
+  void AttachTo(GameObject& go);
+
   // What the per-frame passes read comes first, next to the object's header: a pass over
   // hundreds of components then brings one cache line of each into the cache, not two.
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, which it keeps for life: read without the object
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

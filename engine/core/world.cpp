@@ -322,7 +322,7 @@ void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
   ++presenceVersion_;
   NoteJoin(*c);
   Component& ref = *c;
-  ref.gameObject_ = &obj;
+  ref.AttachTo(obj);
   if (ref.typeName_.empty())
     if (Engine* e = Engine::TryCurrent()) ref.typeName_ = e->Registry().NameOf(ref);
   obj.components_.push_back(std::move(c));

@@ -165,27 +165,36 @@ void DynamicsWorld::updateAabbs() {
   }
 }
 
-btAlignedObjectArray<btRigidBody*>& DynamicsWorld::Movers() {
+btAlignedObjectArray<btRigidBody*>& DynamicsWorld::Movers(bool fresh) {
+  // Between a step's predictive contacts and its integration nothing changes a body's kinematic
+  // flag or hit fraction (only the integration writes hit fractions): one pass over the bodies
+  // serves both, which matters once they no longer fit in the cache together.
+  if (!fresh && moversOf_ == m_nonStaticRigidBodies.size()) {
+    moversOf_ = -1;
+    return movers_;
+  }
   movers_.resize(0);
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (!body->isKinematicObject() || body->getHitFraction() != 1.0f) movers_.push_back(body);
   }
+  moversOf_ = fresh ? m_nonStaticRigidBodies.size() : -1;
   return movers_;
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   releasePredictiveContacts();
-  btAlignedObjectArray<btRigidBody*>& movers = Movers();
+  btAlignedObjectArray<btRigidBody*>& movers = Movers(true);
   if (movers.size() > 0) createPredictiveContactsInternal(&movers[0], movers.size(), timeStep);
 }
 
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
   if (m_applySpeculativeContactRestitution) {
+    moversOf_ = -1;
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     return;
   }
-  btAlignedObjectArray<btRigidBody*>& movers = Movers();
+  btAlignedObjectArray<btRigidBody*>& movers = Movers(false);
   if (movers.size() > 0) integrateTransformsInternal(&movers[0], movers.size(), timeStep);
 }
 

@@ -203,7 +203,7 @@ void HierarchyBuilder::ApplyEntry(GameObject& go, const Json& o, size_t scope, c
       comp->enabled_ = en->get<bool>();
     }
     Component* raw = comp.get();
-    comp->gameObject_ = &go;
+    comp->AttachTo(go);
     go.components_.push_back(std::move(comp));
     if (auto id = cj.find("id"); id != cj.end()) {
       if (!id->is_number_integer()) throw FieldError(ctx + " component '" + type + "': field 'id': expected an integer");
