@@ -136,6 +136,8 @@ class Transform : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
+  // Read with the fields above on every move (for the transform and each parent), so kept beside them.
+  const bool isRect_ = false;
   uint64_t uiStamp_ = 0;
   uint64_t uiSubtreeStamp_ = 0;
   uint64_t uiStructureStamp_ = 0;
@@ -146,7 +148,6 @@ class Transform : public Object {
   static constexpr size_t kStampedKids = 8;
   std::array<Transform*, kStampedKids> stampedKids_{};
   uint8_t stampedKidCount_ = 0;
-  const bool isRect_ = false;
   uint64_t stampedKidsFrom_ = 0;
 };
 
