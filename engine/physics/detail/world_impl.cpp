@@ -165,36 +165,33 @@ void DynamicsWorld::updateAabbs() {
   }
 }
 
-btAlignedObjectArray<btRigidBody*>& DynamicsWorld::Movers(bool fresh) {
-  // Between a step's predictive contacts and its integration nothing changes a body's kinematic
-  // flag or hit fraction (only the integration writes hit fractions): one pass over the bodies
-  // serves both, which matters once they no longer fit in the cache together.
-  if (!fresh && moversOf_ == m_nonStaticRigidBodies.size()) {
-    moversOf_ = -1;
-    return movers_;
-  }
+btAlignedObjectArray<btRigidBody*>& DynamicsWorld::GatherMovers() {
   movers_.resize(0);
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (!body->isKinematicObject() || body->getHitFraction() != 1.0f) movers_.push_back(body);
   }
-  moversOf_ = fresh ? m_nonStaticRigidBodies.size() : -1;
+  moversOf_ = m_nonStaticRigidBodies.size();
   return movers_;
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   releasePredictiveContacts();
-  btAlignedObjectArray<btRigidBody*>& movers = Movers(true);
+  btAlignedObjectArray<btRigidBody*>& movers = GatherMovers();
   if (movers.size() > 0) createPredictiveContactsInternal(&movers[0], movers.size(), timeStep);
 }
 
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
   if (m_applySpeculativeContactRestitution) {
-    moversOf_ = -1;
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     return;
   }
-  btAlignedObjectArray<btRigidBody*>& movers = Movers(false);
+  // Between a step's predictive contacts and its integration nothing changes a body's kinematic
+  // flag or hit fraction (only the integration writes hit fractions): the list gathered for the
+  // contacts serves, sparing a pass over the bodies that matters once they no longer fit in the
+  // cache together.
+  btAlignedObjectArray<btRigidBody*>& movers = moversOf_ == m_nonStaticRigidBodies.size() ? movers_ : GatherMovers();
+  moversOf_ = -1;  // the next step gathers its own
   if (movers.size() > 0) integrateTransformsInternal(&movers[0], movers.size(), timeStep);
 }
 

@@ -87,11 +87,11 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void integrateTransforms(btScalar timeStep) override;
 
  private:
-  /// The non-static bodies that are not kinematic or whose hit fraction is not 1, in order;
-  /// `fresh` gathers them anew, otherwise the list of the step's predictive contacts serves.
-  btAlignedObjectArray<btRigidBody*>& Movers(bool fresh);
+  /// Gathers into movers_ the non-static bodies that are not kinematic or whose hit fraction is
+  /// not 1, in order.
+  btAlignedObjectArray<btRigidBody*>& GatherMovers();
   btAlignedObjectArray<btRigidBody*> movers_;
-  int moversOf_ = -1;  ///< body count the list was gathered at; -1 once the step used it up
+  int moversOf_ = -1;  ///< body count movers_ was gathered at; -1 once its step's integration used it
 };
 
 /// Marks the bounds of `o` as no longer matching its pose or shape.
