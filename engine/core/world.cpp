@@ -567,7 +567,13 @@ void World::RunMoment(const char* name, F&& call) {
   static_assert(Component::kSkipsUpdate == 1 << 0 && Component::kSkipsLateUpdate == 1 << 1 && Component::kSkipsFixedUpdate == 1 << 2,
                 "moment m of the world's lists is skip bit m");
   auto& list = moments_[Moment];
+  // The components and their transforms lie about the heap: those a few places ahead are asked
+  // for while the current one runs (a component first, its transform once it has arrived).
+  constexpr size_t kAhead = 4;
   for (size_t i = 0, n = list.size(); i < n; ++i) {
+    if (i + 2 * kAhead < n) __builtin_prefetch(list[i + 2 * kAhead]);
+    if (i + kAhead < n)
+      if (const Component* ahead = list[i + kAhead]) __builtin_prefetch(ahead->transform_);
     Component* c = list[i];
     if (!c || !c->started_) continue;
     Call(*c, name, [&] { call(*c); });

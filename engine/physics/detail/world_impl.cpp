@@ -23,6 +23,17 @@
 namespace engine::physics::detail {
 namespace {
 
+// The states lie side by side, what they point to about the heap: those a few places ahead of a
+// pass are asked for while it works on the current one.
+template <class States, class First, class Second>
+void PrefetchAhead(const States& states, size_t i, First first, Second second) {
+  constexpr size_t kAhead = 4;
+  if (i + kAhead >= states.size()) return;
+  const auto& ahead = *states[i + kAhead];
+  __builtin_prefetch(first(ahead));
+  __builtin_prefetch(second(ahead));
+}
+
 // ---- [SECTION] Bullet world and pair filter -----------------------------------------------------
 
 // Bullet drops static–kinematic pairs by default (filter groups); we register every object with
@@ -776,6 +787,9 @@ void WorldImpl::SyncInternal(bool forStep) {
   parentKept_ = false;  // nothing moves during this pass
   statics_.clear();
   for (size_t i = 0; i < colliders_.size(); ++i) {
+    PrefetchAhead(
+        colliders_, i, [](const ColliderState& a) { return a.transform; },
+        [](const ColliderState& a) { return a.gameObject; });
     ColliderState& s = *colliders_[i];
     s.syncSignature = s.body ? ChainSignature(s.transform, s.body->transform) : StaticSignature(*s.transform);
     if (membershipDirty_ || !s.placed || s.syncSignature != s.signature) {
@@ -804,7 +818,12 @@ void WorldImpl::SyncInternal(bool forStep) {
     if (!s.body) statics_.push_back(&s);  // syncing bodies changes no collider's owner
   }
   membershipDirty_ = false;
-  for (auto& b : bodies_) SyncBody(*b, forStep);
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead(
+        bodies_, i, [](const BodyState& a) { return a.transform; },
+        [](const BodyState& a) { return a.body.get(); });
+    SyncBody(*bodies_[i], forStep);
+  }
   for (ColliderState* s : statics_) SyncStatic(*s);
   retired_.clear();
 }
