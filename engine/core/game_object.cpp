@@ -26,6 +26,7 @@ void GameObject::SetLayer(int layer) {
   if (clamped == layer_) return;
   layer_ = clamped;
   world_->NotePoseChange();
+  world_->NoteLayerChange();
 }
 
 void GameObject::SetActive(bool active) {

@@ -168,6 +168,9 @@ class World {
   uint64_t PoseVersion() const { return poseVersion_; }
   /// Records such a change (transforms and layers call it).
   void NotePoseChange() { ++poseVersion_; }
+  /// Grows on every change of an object's layer (physics reads layers again only after one).
+  uint64_t LayerVersion() const { return layerVersion_; }
+  void NoteLayerChange() { ++layerVersion_; }
   /// Records that `t`'s placement or content changed in a way UI reads (its values, or a label's
   /// text): stamps `t` and the subtree stamps of its ancestors with the new UiVersion.
   void NoteUiMove(Transform& t);
@@ -312,6 +315,7 @@ class World {
   uint64_t structureVersion_ = 0;
   uint64_t presenceVersion_ = 0;
   uint64_t poseVersion_ = 0;
+  uint64_t layerVersion_ = 0;
   mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
   bool tombstones_ = false;
   bool dormantAllowed_ = false;

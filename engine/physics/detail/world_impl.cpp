@@ -786,10 +786,15 @@ void WorldImpl::SyncInternal(bool forStep) {
   // Ownership, layers and trigger flags first: they decide which Bullet object a collider is part of.
   parentKept_ = false;  // nothing moves during this pass
   statics_.clear();
+  // Layers change only through SetLayer, which the world counts: until it counts one, every
+  // collider's object is on the layer its state read (and a new state reads it).
+  Engine* engine = Engine::TryCurrent();
+  const uint64_t layers = engine ? engine->world().LayerVersion() : ~uint64_t{0};
+  const bool layersKept = engine && layers == layersAt_;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     PrefetchAhead(
         colliders_, i, [](const ColliderState& a) { return a.transform; },
-        [](const ColliderState& a) { return a.gameObject; });
+        [](const ColliderState& a) { return a.body; });
     ColliderState& s = *colliders_[i];
     s.syncSignature = s.body ? ChainSignature(s.transform, s.body->transform) : StaticSignature(*s.transform);
     if (membershipDirty_ || !s.placed || s.syncSignature != s.signature) {
@@ -799,7 +804,8 @@ void WorldImpl::SyncInternal(bool forStep) {
         s.syncSignature = owner ? ChainSignature(s.transform, owner->transform) : StaticSignature(*s.transform);
       }
     }
-    int layer = s.gameObject->Layer();
+    const int layer = layersKept && s.layerRead ? s.layer : s.gameObject->Layer();
+    s.layerRead = true;
     // The trigger flag only changes through the collider, which marks its state dirty.
     bool trigger = s.dirty ? s.collider->IsTrigger() : s.trigger;
     if (layer != s.layer || trigger != s.trigger) {
@@ -818,6 +824,7 @@ void WorldImpl::SyncInternal(bool forStep) {
     if (!s.body) statics_.push_back(&s);  // syncing bodies changes no collider's owner
   }
   membershipDirty_ = false;
+  layersAt_ = layers;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     PrefetchAhead(
         bodies_, i, [](const BodyState& a) { return a.transform; },

@@ -116,6 +116,7 @@ struct alignas(64) ColliderState {
   bool refilter = false;                 ///< layer or trigger flag changed: re-add the own object
   bool placed = false;                   ///< local pose and shape computed at least once
   bool objectInWorld = false;
+  bool layerRead = false;                ///< `layer` was read from the object at least once
 
   WorldImpl* world = nullptr;
   Collider* collider = nullptr;
@@ -328,6 +329,7 @@ class WorldImpl {
   uint32_t nextId_ = 1;
   // StaticSignature's last parent and its chain signature; valid within one pass over the colliders.
   bool parentKept_ = false;
+  uint64_t layersAt_ = ~uint64_t{0};  ///< the world's LayerVersion at the last sync (~0: none)
   const Transform* keptParent_ = nullptr;
   uint64_t keptParentSignature_ = 0;
   bool membershipDirty_ = false;
