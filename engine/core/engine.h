@@ -244,6 +244,11 @@ template <class T>
 bool IsA(const Component& c) {
   return dynamic_cast<const T*>(&c) != nullptr;
 }
+// The component as T (FindObjectOfType's remembered answers keep it so).
+template <class T>
+void* AsType(Component& c) {
+  return dynamic_cast<T*>(&c);
+}
 // What the find functions count: live, and enabled on an active object unless inactive ones are asked for.
 inline bool Findable(const GameObject& go, const Component& c, bool includeInactive) {
   if (!c.IsAlive() || c.Destroyed()) return false;
@@ -259,64 +264,36 @@ T* FindObjectOfType(bool includeInactive = false) {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
   World& world = e->world();
-  detail::FindMemo& memo = world.FindMemoFor(typeid(T), &detail::IsA<T>);
-  // Code asks every frame (singletons, managers) while scenes rarely change: the answer for
-  // active objects holds while the world's structure does (every change that can make a
-  // component findable or not, or reorder the hierarchy, counts there). A remembered component
-  // that is no longer findable for any other reason is searched for again.
+  detail::FindMemo& memo = world.FindMemoFor(typeid(T), &detail::IsA<T>, &detail::AsType<T>);
   if (!includeInactive) {
+    // Code asks every frame (singletons, managers) while scenes rarely change: the answer for
+    // active objects holds while the world's structure does (every change that can make a
+    // component findable or not, or reorder the hierarchy, counts there). A remembered component
+    // that is no longer findable for any other reason is searched for again.
     if (memo.version == world.StructureVersion()) {
       if (!memo.typed) return nullptr;
       if (Component* c = memo.found.Get(); c && detail::Findable(c->gameObject(), *c, false))
         return static_cast<T*>(memo.typed);
     }
-    // None at all (a tutorial screen in a level without one), or only one, switched off, stays
-    // the answer through every switch and clear of a level until another joins; the one, once
-    // switched on again, is found.
+    // The only one (switched on or off), or none at all (a tutorial screen in a level without
+    // one), stays the answer through every switch and clear of a level until another joins; the
+    // one, once switched on again, is found.
     if (memo.sole) {
       Component* c = memo.only.Get();
       return c && detail::Findable(c->gameObject(), *c, false) ? static_cast<T*>(memo.onlyTyped) : nullptr;
     }
+    world.RefreshFinds(memo);
+    return static_cast<T*>(memo.typed);
   }
   T* found = nullptr;
-  Component* foundComponent = nullptr;
-  world.ForEachObjectIn(!includeInactive, [&](GameObject& go) {
+  world.ForEachObjectIn(false, [&](GameObject& go) {
     for (auto& c : go.Components()) {
-      if (!memo.Is(*c) || !detail::Findable(go, *c, includeInactive)) continue;
+      if (!memo.Is(*c) || !detail::Findable(go, *c, true)) continue;
       found = dynamic_cast<T*>(c.get());
-      foundComponent = c.get();
       return false;
     }
     return true;
   });
-  if (!includeInactive) {
-    // None findable: how many are there, active or not (two are enough to know), unless several
-    // were counted and none joined since? One switched off, or none, stays the answer until
-    // another joins. (A findable one is remembered by structure alone: proving it the only one
-    // would take a walk of the whole world.)
-    memo.sole = false;
-    if (!found && memo.severalAt != world.PresenceVersion()) {
-      int count = 0;
-      Component* only = nullptr;
-      T* onlyTyped = nullptr;
-      world.ForEachObjectIn(false, [&](GameObject& go) {
-        for (auto& c : go.Components()) {
-          if (!memo.Is(*c) || !c->IsAlive() || c->Destroyed()) continue;
-          only = c.get();
-          onlyTyped = dynamic_cast<T*>(c.get());
-          if (++count > 1) return false;
-        }
-        return true;
-      });
-      memo.sole = count <= 1;
-      memo.only = count == 1 ? only : nullptr;
-      memo.onlyTyped = count == 1 ? onlyTyped : nullptr;
-      memo.severalAt = count > 1 ? world.PresenceVersion() : ~uint64_t{0};
-    }
-    memo.version = world.StructureVersion();
-    memo.found = foundComponent;
-    memo.typed = found;
-  }
   return found;
 }
 /// FindObjectsOfType into `out` (cleared first), which keeps its capacity: a caller that keeps

@@ -127,17 +127,68 @@ void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
   else r.insert(r.begin() + index, &obj);
 }
 
-detail::FindMemo& World::FindMemoFor(const std::type_info& type, bool (*isType)(const Component&)) const {
+detail::FindMemo& World::FindMemoFor(const std::type_info& type, bool (*isType)(const Component&),
+                                     void* (*asType)(Component&)) const {
+  auto known = [&](detail::FindMemo& m) -> detail::FindMemo& {
+    if (!m.asType) m.asType = asType;  // first asked for by FindObjectsOfType, which keeps no answer
+    return m;
+  };
   // The same type asks with the same type_info: found without comparing names, most of the time.
   for (auto& m : findMemos_)
-    if (m.type == &type) return m;
+    if (m.type == &type) return known(m);
   for (auto& m : findMemos_)
-    if (*m.type == type) return m;
+    if (*m.type == type) return known(m);
   detail::FindMemo memo;
   memo.type = &type;
   memo.isType = isType;
+  memo.asType = asType;
   findMemos_.push_back(memo);
   return findMemos_.back();
+}
+
+void World::RefreshFinds(detail::FindMemo& asked) const {
+  // After a load every manager looks for the others in its first frames: one walk answers them
+  // all instead of one walk (and a count) per type.
+  struct Tally {
+    detail::FindMemo* memo = nullptr;
+    Component* first = nullptr;  // first findable, in hierarchy order
+    Component* only = nullptr;   // the live one, while there is one
+    int live = 0;                // live ones counted, up to two
+  };
+  std::array<Tally, 16> tallies;  // more stale answers than that take more walks
+  size_t next = 0;
+  while (next < findMemos_.size()) {
+    size_t count = 0;
+    for (; next < findMemos_.size() && count < tallies.size(); ++next) {
+      detail::FindMemo& m = findMemos_[next];
+      const bool stale = !m.sole && m.version != structureVersion_;
+      if (m.isType && m.asType && (&m == &asked || stale)) tallies[count++] = Tally{&m};
+    }
+    if (count == 0) continue;
+    ForEachObjectIn(false, [&](GameObject& go) {
+      for (const auto& c : go.Components()) {
+        if (!c->IsAlive() || c->Destroyed()) continue;
+        for (size_t i = 0; i < count; ++i) {
+          Tally& t = tallies[i];
+          if (!t.memo->Is(*c)) continue;
+          if (t.live < 2 && ++t.live == 1) t.only = c.get();
+          if (!t.first && detail::Findable(go, *c, false)) t.first = c.get();
+        }
+      }
+      return true;
+    });
+    for (size_t i = 0; i < count; ++i) {
+      const Tally& t = tallies[i];
+      detail::FindMemo& m = *t.memo;
+      m.version = structureVersion_;
+      m.found = t.first;
+      m.typed = t.first ? m.asType(*t.first) : nullptr;
+      m.sole = t.live <= 1;
+      m.only = t.live == 1 ? t.only : nullptr;
+      m.onlyTyped = t.live == 1 ? m.asType(*t.only) : nullptr;
+      m.severalAt = t.live > 1 ? presenceVersion_ : ~uint64_t{0};
+    }
+  }
 }
 
 void World::NoteJoin(const Component& c) {
@@ -567,13 +618,17 @@ void World::RunMoment(const char* name, F&& call) {
   static_assert(Component::kSkipsUpdate == 1 << 0 && Component::kSkipsLateUpdate == 1 << 1 && Component::kSkipsFixedUpdate == 1 << 2,
                 "moment m of the world's lists is skip bit m");
   auto& list = moments_[Moment];
-  // The components and their transforms lie about the heap: those a few places ahead are asked
-  // for while the current one runs (a component first, its transform once it has arrived).
-  constexpr size_t kAhead = 4;
-  for (size_t i = 0, n = list.size(); i < n; ++i) {
-    if (i + 2 * kAhead < n) __builtin_prefetch(list[i + 2 * kAhead]);
-    if (i + kAhead < n)
-      if (const Component* ahead = list[i + kAhead]) __builtin_prefetch(ahead->transform_);
+  // The components and their transforms lie about the heap: a long pass asks for those a few
+  // places ahead while the current one runs (a component first, its transform once it has
+  // arrived). A short one stays in the cache from frame to frame.
+  constexpr size_t kAhead = 4, kLongPass = 128;
+  const size_t n = list.size();
+  const size_t aheadEnd = n > kLongPass ? n - 2 * kAhead : 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (i < aheadEnd) {
+      __builtin_prefetch(list[i + 2 * kAhead]);
+      if (const Component* next = list[i + kAhead]) __builtin_prefetch(next->transform_);
+    }
     Component* c = list[i];
     if (!c || !c->started_) continue;
     Call(*c, name, [&] { call(*c); });

@@ -23,12 +23,14 @@ struct FindMemo {
   const std::type_info* type = nullptr;
   /// Whether a component is of the type (or derives from it); nullptr: not a component type.
   bool (*isType)(const Component&) = nullptr;
+  /// The component as the type asked for (set by FindObjectOfType, whose answers it keeps).
+  void* (*asType)(Component&) = nullptr;
   uint64_t version = ~uint64_t{0};  ///< the world's StructureVersion it was found at
   Ref<Component> found;             ///< what was found (empty: none, when `typed` is null)
   void* typed = nullptr;            ///< the same component as the type asked for
-  /// No component of the type was findable, and the world held at most one live one, `only`
-  /// (empty: none): until another joins (the world clears this then), `only` is the answer
-  /// whenever it is findable and there is none otherwise, however the structure changes.
+  /// The world held at most one live component of the type, `only` (empty: none): until another
+  /// joins (the world clears this then), `only` is the answer whenever it is findable and there
+  /// is none otherwise, however the structure changes.
   bool sole = false;
   Ref<Component> only;
   void* onlyTyped = nullptr;
@@ -201,7 +203,12 @@ class World {
 
   /// The remembered find answer for `type`, made on first use (see FindObjectOfType) with
   /// `isType` as its test of components. The reference is valid until the next call.
-  detail::FindMemo& FindMemoFor(const std::type_info& type, bool (*isType)(const Component&) = nullptr) const;
+  detail::FindMemo& FindMemoFor(const std::type_info& type, bool (*isType)(const Component&) = nullptr,
+                                void* (*asType)(Component&) = nullptr) const;
+  /// Brings `asked` and every other remembered FindObjectOfType answer that no longer holds up
+  /// to date, in one walk of the loaded scenes: each one's first findable component, and whether
+  /// it is the only live one of its type (or there is none). FindMemoFor references stay valid.
+  void RefreshFinds(detail::FindMemo& asked) const;
 
   /// Sends focus changes to every live component.
   void BroadcastFocus(bool hasFocus);

@@ -23,17 +23,6 @@
 namespace engine::physics::detail {
 namespace {
 
-// The states lie side by side, what they point to about the heap: those a few places ahead of a
-// pass are asked for while it works on the current one.
-template <class States, class First, class Second>
-void PrefetchAhead(const States& states, size_t i, First first, Second second) {
-  constexpr size_t kAhead = 4;
-  if (i + kAhead >= states.size()) return;
-  const auto& ahead = *states[i + kAhead];
-  __builtin_prefetch(first(ahead));
-  __builtin_prefetch(second(ahead));
-}
-
 // ---- [SECTION] Bullet world and pair filter -----------------------------------------------------
 
 // Bullet drops static–kinematic pairs by default (filter groups); we register every object with
@@ -791,10 +780,17 @@ void WorldImpl::SyncInternal(bool forStep) {
   Engine* engine = Engine::TryCurrent();
   const uint64_t layers = engine ? engine->world().LayerVersion() : ~uint64_t{0};
   const bool layersKept = engine && layers == layersAt_;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    PrefetchAhead(
-        colliders_, i, [](const ColliderState& a) { return a.transform; },
-        [](const ColliderState& a) { return a.body; });
+  // The states lie side by side, their transforms and Bullet bodies about the heap: a long pass
+  // asks for those of the states a few places ahead while it works on the current one. A short
+  // one stays in the cache from step to step.
+  constexpr size_t kAhead = 4, kLongPass = 128;
+  const size_t colliderCount = colliders_.size();
+  const size_t collidersAheadEnd = colliderCount > kLongPass ? colliderCount - kAhead : 0;
+  for (size_t i = 0; i < colliderCount; ++i) {
+    if (i < collidersAheadEnd) {
+      __builtin_prefetch(colliders_[i + kAhead]->transform);
+      __builtin_prefetch(colliders_[i + kAhead]->body);
+    }
     ColliderState& s = *colliders_[i];
     s.syncSignature = s.body ? ChainSignature(s.transform, s.body->transform) : StaticSignature(*s.transform);
     if (membershipDirty_ || !s.placed || s.syncSignature != s.signature) {
@@ -825,10 +821,13 @@ void WorldImpl::SyncInternal(bool forStep) {
   }
   membershipDirty_ = false;
   layersAt_ = layers;
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    PrefetchAhead(
-        bodies_, i, [](const BodyState& a) { return a.transform; },
-        [](const BodyState& a) { return a.body.get(); });
+  const size_t bodyCount = bodies_.size();
+  const size_t bodiesAheadEnd = bodyCount > kLongPass ? bodyCount - kAhead : 0;
+  for (size_t i = 0; i < bodyCount; ++i) {
+    if (i < bodiesAheadEnd) {
+      __builtin_prefetch(bodies_[i + kAhead]->transform);
+      __builtin_prefetch(bodies_[i + kAhead]->body.get());
+    }
     SyncBody(*bodies_[i], forStep);
   }
   for (ColliderState* s : statics_) SyncStatic(*s);

@@ -351,4 +351,53 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// After a change of structure, one search brings every remembered answer that no longer holds up
+// to date: an answer made so, for a type not asked for at that moment, is what its own search
+// would give. Both types have two live components, so that no answer is settled as the only one.
+struct Tally : engine::Component {};
+
+TEST_F(UiStampTest, AnswersBroughtUpToDateByAnotherTypesSearchAreRight) {
+  World& w = eng->world();
+  GameObject* r1 = w.CreateObject("r1");
+  GameObject* t1 = w.CreateObject("t1");
+  GameObject* r2 = w.CreateObject("r2");
+  GameObject* t2 = w.CreateObject("t2");
+  coretest::Recorder* rec1 = r1->AddComponent<coretest::Recorder>();
+  Tally* tal1 = t1->AddComponent<Tally>();
+  coretest::Recorder* rec2 = r2->AddComponent<coretest::Recorder>();
+  Tally* tal2 = t2->AddComponent<Tally>();
+  coretest::Recorder* plus = nullptr;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool recorderFirst;  // which type is asked for first, and so searched for
+    std::function<coretest::Recorder*()> recorder;
+    std::function<Tally*()> tally;
+  };
+  const std::vector<Step> steps = {
+      {"both at the start", [] {}, true, [&] { return rec1; }, [&] { return tal1; }},
+      {"the first tally's object off", [&] { t1->SetActive(false); }, true, [&] { return rec1; },
+       [&] { return tal2; }},
+      {"it on again, the first recorder's object off", [&] { t1->SetActive(true); r1->SetActive(false); }, false,
+       [&] { return rec2; }, [&] { return tal1; }},
+      {"the first tally disabled", [&] { tal1->SetEnabled(false); }, true, [&] { return rec2; },
+       [&] { return tal2; }},
+      {"a derived recorder before the second one", [&] { plus = t1->AddComponent<RecorderPlus>(); }, false,
+       [&] { return plus; }, [&] { return tal2; }},
+      {"the second tally's object moved under a switched-off one",
+       [&] { t2->transform().SetParent(&r1->transform()); }, true, [&] { return plus; },
+       []() -> Tally* { return nullptr; }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    if (step.recorderFirst) {
+      EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), step.recorder()) << step.name;
+      EXPECT_EQ(FindObjectOfType<Tally>(), step.tally()) << step.name;
+    } else {
+      EXPECT_EQ(FindObjectOfType<Tally>(), step.tally()) << step.name;
+      EXPECT_EQ(FindObjectOfType<coretest::Recorder>(), step.recorder()) << step.name;
+    }
+  }
+}
+
 }  // namespace
