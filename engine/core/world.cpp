@@ -97,7 +97,6 @@ void World::Activate(GameObject& root) {
     for (Transform* c : g->transform().Children()) stack.push_back(&c->gameObject());
   }
   NoteStructure(root);  // what was dormant can be found and drawn from now on
-  ++presenceVersion_;
   if (!root.transform().Parent() && !root.scene_) AddRoot(root, nullptr);
   JoinTree(root);  // its components join the scenes only now, built as they were while dormant
   Wake(root);
@@ -115,7 +114,6 @@ SceneData* World::PlacementScene(SceneData* wanted) {
 
 void World::AddRoot(GameObject& obj, SceneData* scene, int index) {
   NoteStructure(obj);
-  ++presenceVersion_;
   scene = PlacementScene(scene);
   auto& r = scene->roots;
   // Only an object whose scene this already is can be listed: skipping the search for fresh
@@ -186,7 +184,6 @@ void World::RefreshFinds(detail::FindMemo& asked) const {
       m.sole = t.live <= 1;
       m.only = t.live == 1 ? t.only : nullptr;
       m.onlyTyped = t.live == 1 ? m.asType(*t.only) : nullptr;
-      m.severalAt = t.live > 1 ? presenceVersion_ : ~uint64_t{0};
     }
   }
 }
@@ -370,7 +367,6 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
 
 void World::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
   NoteStructure(obj, c->uiRole_ != Component::UiRole::None);
-  ++presenceVersion_;
   NoteJoin(*c);
   Component& ref = *c;
   ref.AttachTo(obj);

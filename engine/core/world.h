@@ -34,9 +34,6 @@ struct FindMemo {
   bool sole = false;
   Ref<Component> only;
   void* onlyTyped = nullptr;
-  /// The PresenceVersion at which more than one was counted (no count is taken again before
-  /// components join).
-  uint64_t severalAt = ~uint64_t{0};
   /// Whether each component class met in searches and joins is of the type (bit i for
   /// classes[i]), as one cast found: they cast once per class instead of once per component.
   std::array<const std::type_info*, 64> classes{};
@@ -161,10 +158,6 @@ class World {
   /// Grows on every change of the hierarchy, active flags, tags, components and their enabled
   /// flags, UI or not (what the find functions' answers depend on).
   uint64_t StructureVersion() const { return structureVersion_; }
-  /// Grows whenever components may join the loaded scenes: a component added to an object, a
-  /// dormant hierarchy made live, an object placed as a root (switching objects on and off, and
-  /// destroying them, do not count).
-  uint64_t PresenceVersion() const { return presenceVersion_; }
   /// Grows on every change of a transform's values or parent and of an object's layer: where
   /// things are and which layer they are on (physics compares it to know that nothing moved).
   uint64_t PoseVersion() const { return poseVersion_; }
@@ -320,7 +313,6 @@ class World {
   size_t uiToggleCount_ = 0;
   uint64_t uiTogglesFrom_ = 0;
   uint64_t structureVersion_ = 0;
-  uint64_t presenceVersion_ = 0;
   uint64_t poseVersion_ = 0;
   uint64_t layerVersion_ = 0;
   mutable std::vector<detail::FindMemo> findMemos_;  // one per type asked for; a few in all
