@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cxxabi.h>
 
+#include "engine/core/detail/pass_ahead.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -614,12 +615,11 @@ void World::RunMoment(const char* name, F&& call) {
   static_assert(Component::kSkipsUpdate == 1 << 0 && Component::kSkipsLateUpdate == 1 << 1 && Component::kSkipsFixedUpdate == 1 << 2,
                 "moment m of the world's lists is skip bit m");
   auto& list = moments_[Moment];
-  // The components and their transforms lie about the heap: a long pass asks for those a few
-  // places ahead while the current one runs (a component first, its transform once it has
-  // arrived). A short one stays in the cache from frame to frame.
-  constexpr size_t kAhead = 4, kLongPass = 128;
+  // The components and their transforms lie about the heap: a long pass asks for a component
+  // first and for its transform once the component has arrived.
+  constexpr size_t kAhead = detail::kPassAhead;
   const size_t n = list.size();
-  const size_t aheadEnd = n > kLongPass ? n - 2 * kAhead : 0;
+  const size_t aheadEnd = detail::PassAheadEnd(n, 2 * kAhead);
   for (size_t i = 0; i < n; ++i) {
     if (i < aheadEnd) {
       __builtin_prefetch(list[i + 2 * kAhead]);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/detail/pass_ahead.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/detail/bullet_math.h"
@@ -777,15 +778,14 @@ void WorldImpl::SyncInternal(bool forStep) {
   statics_.clear();
   // Layers change only through SetLayer, which the world counts: until it counts one, every
   // collider's object is on the layer its state read (and a new state reads it).
-  Engine* engine = Engine::TryCurrent();
-  const uint64_t layers = engine ? engine->world().LayerVersion() : ~uint64_t{0};
-  const bool layersKept = engine && layers == layersAt_;
+  Engine* current = Engine::TryCurrent();
+  const uint64_t layers = current ? current->world().LayerVersion() : ~uint64_t{0};
+  const bool layersKept = current && layers == layersAt_;
   // The states lie side by side, their transforms and Bullet bodies about the heap: a long pass
-  // asks for those of the states a few places ahead while it works on the current one. A short
-  // one stays in the cache from step to step.
-  constexpr size_t kAhead = 4, kLongPass = 128;
+  // asks for those of the states ahead.
+  constexpr size_t kAhead = engine::detail::kPassAhead;
   const size_t colliderCount = colliders_.size();
-  const size_t collidersAheadEnd = colliderCount > kLongPass ? colliderCount - kAhead : 0;
+  const size_t collidersAheadEnd = engine::detail::PassAheadEnd(colliderCount);
   for (size_t i = 0; i < colliderCount; ++i) {
     if (i < collidersAheadEnd) {
       __builtin_prefetch(colliders_[i + kAhead]->transform);
@@ -822,7 +822,7 @@ void WorldImpl::SyncInternal(bool forStep) {
   membershipDirty_ = false;
   layersAt_ = layers;
   const size_t bodyCount = bodies_.size();
-  const size_t bodiesAheadEnd = bodyCount > kLongPass ? bodyCount - kAhead : 0;
+  const size_t bodiesAheadEnd = engine::detail::PassAheadEnd(bodyCount);
   for (size_t i = 0; i < bodyCount; ++i) {
     if (i < bodiesAheadEnd) {
       __builtin_prefetch(bodies_[i + kAhead]->transform);

@@ -329,10 +329,10 @@ class WorldImpl {
   uint32_t nextId_ = 1;
   // StaticSignature's last parent and its chain signature; valid within one pass over the colliders.
   bool parentKept_ = false;
-  uint64_t layersAt_ = ~uint64_t{0};  ///< the world's LayerVersion at the last sync (~0: none)
   const Transform* keptParent_ = nullptr;
   uint64_t keptParentSignature_ = 0;
   bool membershipDirty_ = false;
+  uint64_t layersAt_ = ~uint64_t{0};  ///< the world's LayerVersion at the last sync (~0: none)
   bool filtersDirty_ = false;
   bool aabbsStale_ = false;
   // What a sync follows: the scene's poses and layers, its structure and this world's own changes
